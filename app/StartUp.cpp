@@ -1,0 +1,36 @@
+#include "StartUp.h"
+
+#include "TApplication.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <cstring>
+
+void preferX11InWaylandSession(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void createForms(TApplication &application)
+{
+    application.setTitle(QStringLiteral("Zorvane Quendra 2"));
+    application.createForm(Form1);
+    application.createForm(Form2);
+    application.createForm(Form3);
+}
+
+int runQuendra(int &argc, char **argv)
+{
+    preferX11InWaylandSession(argc, argv);
+    TApplication application(argc, argv);
+    createForms(application);
+    application.run();
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+class TApplication;
+
+// Prefers the X11 platform in a Wayland session unless the user chose one, so that the calendar
+// keeps its fixed place and its stacking.
+void preferX11InWaylandSession(int argc, char **argv);
+
+// Names the application and creates its three forms, the calendar window first.
+void createForms(TApplication &application);
+
+// The whole run of the program; returns its exit code.
+int runQuendra(int &argc, char **argv);

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDate>
+#include <QFont>
+#include <QWidget>
+
+// A compact month calendar painted in one pass: month heading with paging arrows, day names,
+// ISO week numbers and six week rows, sized to fit small windows without clipping.
+class TCalendar : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QDate DateTime READ dateTime WRITE setDateTime)
+    Q_PROPERTY(TDisplaySettings DisplaySettings READ displaySettings WRITE setDisplaySettings)
+
+public:
+    enum TDisplaySetting {
+        dsShowHeadings = 0x01,
+        dsShowDayNames = 0x02,
+        // Paging stays available whatever this says, as on the desktop's own month calendar.
+        dsNoMonthChange = 0x04,
+        dsShowWeekNumbers = 0x08,
+        dsStartMonday = 0x10,
+    };
+    Q_DECLARE_FLAGS(TDisplaySettings, TDisplaySetting)
+    Q_FLAG(TDisplaySettings)
+
+    static constexpr int Rows = 6;
+    static constexpr int Columns = 7;
+
+    explicit TCalendar(QWidget *parent = nullptr);
+
+    QDate dateTime() const { return m_selected; }
+    void setDateTime(QDate date);
+    TDisplaySettings displaySettings() const { return m_settings; }
+    void setDisplaySettings(TDisplaySettings settings);
+
+    // The month on show, as its first day.
+    QDate shownMonth() const { return m_shown; }
+    void showMonth(QDate anyDayOfMonth);
+
+    QDate dateAt(int row, int column) const;
+    QRect cellRect(int row, int column) const;
+    QRect weekNumberRect(int row) const;
+    QRect dayNameRect(int column) const;
+    QString dayNameText(int column) const;
+    QFont dayNameFont() const;
+    QRect headingRect() const;
+    QRect previousMonthRect() const;
+    QRect nextMonthRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Layout {
+        int headingHeight = 0;
+        int namesHeight = 0;
+        int rowHeight = 0;
+        int weekWidth = 0;
+        int columnWidth = 0;
+        QFont namesFont;
+        QLocale::FormatType namesFormat = QLocale::ShortFormat;
+    };
+    const Layout &layout() const;
+    Qt::DayOfWeek firstDayOfWeek() const;
+    void paintHeading(QPainter &painter) const;
+    void paintDayNames(QPainter &painter) const;
+    void paintDays(QPainter &painter) const;
+
+    QDate m_selected;
+    QDate m_shown;
+    TDisplaySettings m_settings = {dsShowHeadings, dsShowDayNames};
+    mutable Layout m_layout;
+    mutable bool m_layoutValid = false;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TCalendar::TDisplaySettings)

@@ -1,0 +1,71 @@
+#include "TForm.h"
+
+#include "TApplication.h"
+
+#include <QCloseEvent>
+
+TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    applyWindowFlags();
+}
+
+void TForm::setBorderStyle(TBorderStyle style)
+{
+    m_borderStyle = style;
+    applyWindowFlags();
+}
+
+void TForm::setBorderIcons(TBorderIcons icons)
+{
+    m_borderIcons = icons;
+    applyWindowFlags();
+}
+
+void TForm::setFormStyle(TFormStyle style)
+{
+    m_formStyle = style;
+    applyWindowFlags();
+}
+
+void TForm::setShowInTaskBar(TShowInTaskBar show)
+{
+    m_showInTaskBar = show;
+    applyWindowFlags();
+}
+
+void TForm::applyWindowFlags()
+{
+    // A tool window is the kind that desktops leave out of the task bar.
+    Qt::WindowFlags flags = m_showInTaskBar == stNever ? Qt::Tool : Qt::Window;
+    const bool systemMenu = m_borderIcons.testFlag(biSystemMenu);
+    switch (m_borderStyle) {
+    case bsNone:
+        flags |= Qt::FramelessWindowHint;
+        break;
+    case bsDialog:
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (systemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        break;
+    case bsSizeable:
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (systemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (systemMenu && m_borderIcons.testFlag(biMinimize))
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (systemMenu && m_borderIcons.testFlag(biMaximize))
+            flags |= Qt::WindowMaximizeButtonHint;
+        break;
+    }
+    if (m_formStyle == fsSystemStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(flags);
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    auto *application = qobject_cast<TApplication *>(qApp);
+    if (application && application->mainForm() == this)
+        application->terminate();
+}

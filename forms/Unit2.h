@@ -1,0 +1,24 @@
+#pragma once
+
+#include "TForm.h"
+
+#include <memory>
+
+namespace Ui {
+class TForm2;
+}
+
+// The About window: credits that close on a click.
+class TForm2 : public TForm
+{
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget *parent = nullptr);
+    ~TForm2() override;
+
+private:
+    std::unique_ptr<Ui::TForm2> ui;
+};
+
+extern TForm2 *Form2;

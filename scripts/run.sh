@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds the program and starts it on the current desktop.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/build.sh"
+exec "$top/build/quendra"

@@ -1,0 +1,28 @@
+#include "ButtonStateMachine.h"
+
+using ButtonStyle::State;
+
+void ButtonStateMachine::setPointerInside(bool inside)
+{
+    if (inside == m_inside)
+        return;
+    m_inside = inside;
+    // Coming back while still held shows hover, not clicked.
+    m_state = inside ? State::Hover : State::Normal;
+}
+
+void ButtonStateMachine::leftPressed()
+{
+    m_inside = true;
+    m_held = true;
+    m_state = State::Clicked;
+}
+
+bool ButtonStateMachine::leftReleased()
+{
+    if (!m_held)
+        return false;
+    m_held = false;
+    m_state = m_inside ? State::Hover : State::Normal;
+    return m_inside;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QRgb>
+
+#include <cstdint>
+
+// Colour mixing in gamma-expanded 16-bit values, so that the middle of a gradient keeps the
+// brightness the eye expects instead of the muddy middle of a plain 8-bit mix.
+namespace GradientMath {
+
+constexpr double Gamma = 1.7;
+
+std::uint16_t expand(std::uint8_t channel);
+std::uint8_t compress(std::uint16_t expanded);
+
+// t runs from 0 (start) to 1 (end); alpha is taken from the start colour.
+QRgb mix(QRgb start, QRgb end, double t);
+
+// Colour of row `row` of a band `rows` high whose first row is `start` and last row is `end`.
+QRgb bandRow(QRgb start, QRgb end, int row, int rows);
+
+// round(numerator / denominator) with a half going to the even neighbour, exactly, for the
+// pixel placements where a float product such as 0.35 * 10 would miss the half.
+int roundHalfEven(long long numerator, long long denominator);
+
+struct Band {
+    int top;
+    int rows;
+};
+
+// The two gradient bands of a button body `height` rows high: the first ends at the rounded
+// `percent` line, the second starts one row above it so that they overlap by one row.
+struct BodyBands {
+    Band upper;
+    Band lower;
+};
+BodyBands bodyBands(int height, int percent);
+
+} // namespace GradientMath

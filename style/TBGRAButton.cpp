@@ -1,0 +1,120 @@
+#include "TBGRAButton.h"
+
+#include "ButtonPainter.h"
+#include "SvgImage.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TBGRAButton::TBGRAButton(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TBGRAButton::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    dropImages();
+}
+
+void TBGRAButton::setGlyph(const QString &path)
+{
+    m_glyph = path;
+    m_glyphImage = {};
+    dropImages();
+}
+
+void TBGRAButton::setGlyphMargin(int margin)
+{
+    m_glyphMargin = margin;
+    dropImages();
+}
+
+void TBGRAButton::dropImages()
+{
+    m_images = {};
+    update();
+}
+
+const QImage &TBGRAButton::stateImage(ButtonStyle::State state)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != m_imagesRatio) {
+        m_images = {};
+        m_glyphImage = {};
+        m_imagesRatio = ratio;
+    }
+    if (m_glyphImage.isNull() && !m_glyph.isEmpty())
+        m_glyphImage = renderSvg(m_glyph, ratio);
+    QImage &image = m_images[static_cast<int>(state)];
+    if (image.isNull()) {
+        ButtonContent content;
+        content.size = size();
+        content.devicePixelRatio = ratio;
+        content.caption = m_caption;
+        content.font = font();
+        content.glyphMargin = m_glyphMargin;
+        content.glyph = m_glyphImage;
+        content.glyphSize = m_glyphImage.deviceIndependentSize().toSize();
+        image = paintButton(content, state);
+    }
+    return image;
+}
+
+void TBGRAButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, stateImage(state()));
+}
+
+void TBGRAButton::enterEvent(QEnterEvent *)
+{
+    m_states.setPointerInside(true);
+    update();
+}
+
+void TBGRAButton::leaveEvent(QEvent *)
+{
+    m_states.setPointerInside(false);
+    update();
+}
+
+void TBGRAButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_states.leftPressed();
+    update();
+}
+
+void TBGRAButton::mouseMoveEvent(QMouseEvent *event)
+{
+    // While held the button keeps the mouse, so leaving and coming back show up only as moves.
+    if (!m_states.isHeld())
+        return;
+    m_states.setPointerInside(rect().contains(event->position().toPoint()));
+    update();
+}
+
+void TBGRAButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_states.setPointerInside(rect().contains(event->position().toPoint()));
+    const bool click = m_states.leftReleased();
+    update();
+    if (click)
+        emit clicked();
+}
+
+void TBGRAButton::resizeEvent(QResizeEvent *)
+{
+    m_images = {};
+}
+
+void TBGRAButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        dropImages();
+    QWidget::changeEvent(event);
+}

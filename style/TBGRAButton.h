@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ButtonStateMachine.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+
+// A push button in the gradient look, worked with the mouse only. Each state's image is built
+// once and then only copied, until a setting, the size or the device pixel ratio changes.
+class TBGRAButton : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
+    // Resource path of an SVG image, drawn at the image's own size.
+    Q_PROPERTY(QString Glyph READ glyph WRITE setGlyph)
+    Q_PROPERTY(int GlyphMargin READ glyphMargin WRITE setGlyphMargin)
+
+public:
+    explicit TBGRAButton(QWidget *parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    QString glyph() const { return m_glyph; }
+    void setGlyph(const QString &path);
+    int glyphMargin() const { return m_glyphMargin; }
+    void setGlyphMargin(int margin);
+
+    ButtonStyle::State state() const { return m_states.state(); }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void dropImages();
+    const QImage &stateImage(ButtonStyle::State state);
+
+    ButtonStateMachine m_states;
+    QString m_caption;
+    QString m_glyph;
+    int m_glyphMargin = ButtonStyle::DefaultGlyphMargin;
+    QImage m_glyphImage;
+    qreal m_imagesRatio = 0;
+    std::array<QImage, ButtonStyle::StateCount> m_images;
+};

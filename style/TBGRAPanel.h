@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+// A panel filled with a vertical gamma-corrected gradient under a raised one-pixel bevel. Its
+// image is built once per size and device pixel ratio.
+class TBGRAPanel : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor GradientStartColor READ gradientStartColor WRITE setGradientStartColor)
+    Q_PROPERTY(QColor GradientEndColor READ gradientEndColor WRITE setGradientEndColor)
+
+public:
+    explicit TBGRAPanel(QWidget *parent = nullptr);
+
+    QColor gradientStartColor() const { return m_start; }
+    void setGradientStartColor(const QColor &color);
+    QColor gradientEndColor() const { return m_end; }
+    void setGradientEndColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void dropImage();
+
+    QColor m_start = Qt::white;
+    QColor m_end = Qt::white;
+    QImage m_image;
+};
+
+QImage paintPanel(QSize size, qreal devicePixelRatio, QRgb start, QRgb end);
