@@ -1,6 +1,7 @@
 #include "TForm.h"
 
 #include "TApplication.h"
+#include "X11WindowHints.h"
 
 #include <QCloseEvent>
 
@@ -60,6 +61,14 @@ void TForm::applyWindowFlags()
     if (m_formStyle == fsSystemStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
+}
+
+void TForm::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    // Once the platform window is shown, so that this replaces the hints Qt derives from the flags.
+    if (visible && m_borderStyle == bsNone)
+        forbidUserMove(this);
 }
 
 void TForm::closeEvent(QCloseEvent *event)

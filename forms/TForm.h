@@ -38,6 +38,8 @@ public:
     TShowInTaskBar showInTaskBar() const { return m_showInTaskBar; }
     void setShowInTaskBar(TShowInTaskBar show);
 
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -1,0 +1,44 @@
+#include "X11WindowHints.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// The Motif hints that window managers still read for the functions they offer on a window.
+constexpr std::uint32_t HintsFunctions = 1u << 0;
+constexpr std::uint32_t HintsDecorations = 1u << 1;
+constexpr std::uint32_t FunctionClose = 1u << 5;
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name, std::size_t length)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(length), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+
+void forbidUserMove(QWidget *window)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t *connection = x11->connection();
+    static const char name[] = "_MOTIF_WM_HINTS";
+    const xcb_atom_t hints = internAtom(connection, name, sizeof name - 1);
+    if (hints == XCB_ATOM_NONE)
+        return;
+    // Closing stays possible; moving, resizing and the frame do not.
+    const std::uint32_t value[5] = {HintsFunctions | HintsDecorations, FunctionClose, 0, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        hints, hints, 32, 5, value);
+    xcb_flush(connection);
+}
