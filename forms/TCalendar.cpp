@@ -99,6 +99,13 @@ const TCalendar::Layout &TCalendar::layout() const
     return m_layout;
 }
 
+int TCalendar::weekNumber(int row) const
+{
+    // The ISO week that holds the row's Thursday holds most of the row, whichever day leads.
+    const int thursday = (Qt::Thursday - firstDayOfWeek() + Columns) % Columns;
+    return dateAt(row, thursday).weekNumber();
+}
+
 QRect TCalendar::headingRect() const
 {
     return QRect(0, 0, width(), layout().headingHeight);
@@ -210,7 +217,7 @@ void TCalendar::paintDays(QPainter &painter) const
         painter.setPen(otherMonth);
         for (int row = 0; row < Rows; ++row)
             painter.drawText(weekNumberRect(row), Qt::AlignCenter,
-                             QString::number(dateAt(row, 0).weekNumber()));
+                             QString::number(weekNumber(row)));
         const int line = layout().weekWidth - 1;
         painter.setPen(palette().mid().color());
         painter.drawLine(line, cellRect(0, 0).top(), line, height() - 1);

@@ -39,6 +39,7 @@ public:
     void showMonth(QDate anyDayOfMonth);
 
     QDate dateAt(int row, int column) const;
+    int weekNumber(int row) const;
     QRect cellRect(int row, int column) const;
     QRect weekNumberRect(int row) const;
     QRect dayNameRect(int column) const;

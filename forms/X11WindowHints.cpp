@@ -29,9 +29,9 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name, std::size_
 void forbidUserMove(QWidget *window)
 {
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
         return;
-    xcb_connection_t *connection = x11->connection();
     static const char name[] = "_MOTIF_WM_HINTS";
     const xcb_atom_t hints = internAtom(connection, name, sizeof name - 1);
     if (hints == XCB_ATOM_NONE)

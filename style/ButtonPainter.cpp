@@ -19,7 +19,7 @@ ButtonPlacement placeButtonContent(QSize button, QSize glyph, QSize caption, int
     if (glyph.isEmpty()) {
         placement.caption.setX(centreX - roundHalfEven(caption.width(), 2));
     } else {
-        const int block = glyph.width() + glyphMargin + caption.width();
+        const int block = glyph.width() + glyphMargin + std::max(0, caption.width());
         placement.glyph = {centreX - roundHalfEven(block, 2),
                            centreY - roundHalfEven(glyph.height(), 2)};
         placement.caption.setX(placement.glyph.x() + glyph.width() + glyphMargin);
@@ -50,18 +50,19 @@ void paintBody(QPainter &painter, QSize body, ButtonStyle::State state)
     fillBand(painter, ButtonStyle::Gradient2, bands.lower, body.width());
 
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(QPointF(0, 0), body), ButtonStyle::RoundX, ButtonStyle::RoundY);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.fillPath(rounded, Qt::black);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-
     const qreal inset = ButtonStyle::BorderWidth / 2.0;
     painter.setPen(QPen(QColor::fromRgba(ButtonStyle::borderColor(state)), ButtonStyle::BorderWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(inset, inset, body.width() - ButtonStyle::BorderWidth,
                                    body.height() - ButtonStyle::BorderWidth),
                             ButtonStyle::RoundX, ButtonStyle::RoundY);
+
+    // Border and bands alike end at the rounded outline: the corners outside it are erased.
+    QPainterPath outside;
+    outside.addRect(QRectF(QPointF(0, 0), body));
+    outside.addRoundedRect(QRectF(QPointF(0, 0), body), ButtonStyle::RoundX, ButtonStyle::RoundY);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.fillPath(outside, Qt::black);
 }
 
 // One box pass across rows and columns of a premultiplied image.

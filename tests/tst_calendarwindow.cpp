@@ -1,0 +1,198 @@
+#include "GradientMath.h"
+#include "TBGRAButton.h"
+#include "TBGRAPanel.h"
+#include "TCalendar.h"
+#include "Unit1.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+// Colour `over` at `alpha` laid on an opaque colour.
+QRgb over(QRgb base, QRgb top, int alpha)
+{
+    auto channel = [&](int b, int t) { return (t * alpha + b * (255 - alpha) + 127) / 255; };
+    return qRgb(channel(qRed(base), qRed(top)), channel(qGreen(base), qGreen(top)),
+                channel(qBlue(base), qBlue(top)));
+}
+
+bool near(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) <= 1 && qAbs(qGreen(a) - qGreen(b)) <= 1 &&
+           qAbs(qBlue(a) - qBlue(b)) <= 1;
+}
+
+} // namespace
+
+class TestCalendarWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void windowSettings();
+    void componentPlaces_data();
+    void componentPlaces();
+    void headerStripColoursAndBevel_data();
+    void headerStripColoursAndBevel();
+    void headerButtonsCarryTheirGlyphs();
+    void calendarStartsOnFirstJanuary2011();
+    void typedKeysGoToTheUnseenMemo();
+    void hideButtonHidesAndShowKeepsState();
+    void exitButtonClosesTheWindow();
+
+private:
+    template <class T> T *child(const char *name) { return Form1->findChild<T *>(name); }
+};
+
+void TestCalendarWindow::init()
+{
+    Form1 = new TForm1;
+}
+
+void TestCalendarWindow::cleanup()
+{
+    delete Form1;
+    Form1 = nullptr;
+}
+
+void TestCalendarWindow::windowSettings()
+{
+    QCOMPARE(Form1->pos(), QPoint(1486, 832));
+    QCOMPARE(Form1->size(), QSize(194, 188));
+    QCOMPARE(Form1->minimumSize(), QSize(194, 188));
+    QCOMPARE(Form1->maximumSize(), QSize(194, 188));
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Quendra | 2.0.1.4R"));
+    const Qt::WindowFlags flags = Form1->windowFlags();
+    QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(Form1->windowType(), Qt::Tool);
+    QVERIFY(Form1->isHidden());
+}
+
+void TestCalendarWindow::componentPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("calendar") << "Calendar1" << QRect(0, 28, 194, 160);
+    QTest::newRow("header strip") << "BGRAPanel1" << QRect(0, 0, 194, 28);
+    QTest::newRow("hide button") << "BGRAButton2" << QRect(133, 0, 25, 25);
+    QTest::newRow("exit button") << "BGRAButton1" << QRect(160, 0, 25, 25);
+    QTest::newRow("memo 1") << "Memo1" << QRect(136, 288, 100, 40);
+    QTest::newRow("memo 2") << "Memo2" << QRect(259, 286, 113, 42);
+}
+
+void TestCalendarWindow::componentPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    auto *widget = Form1->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+}
+
+void TestCalendarWindow::headerStripColoursAndBevel_data()
+{
+    const QRgb red = 0xFFFF0000;
+    const QRgb moneyGreen = 0xFFC0DCC0;
+    auto row = [&](int y) { return GradientMath::mix(red, moneyGreen, y / 27.0); };
+    const QRgb white = 0xFFFFFFFF;
+    const QRgb black = 0xFF000000;
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRgb>("colour");
+    QTest::newRow("top edge") << QPoint(60, 0) << over(red, white, 180);
+    QTest::newRow("left edge") << QPoint(0, 13) << over(row(13), white, 180);
+    QTest::newRow("bottom edge") << QPoint(60, 27) << over(moneyGreen, black, 160);
+    QTest::newRow("right edge") << QPoint(193, 13) << over(row(13), black, 160);
+    QTest::newRow("first inner row") << QPoint(60, 1) << row(1);
+    QTest::newRow("middle row") << QPoint(60, 13) << row(13);
+    QTest::newRow("last inner row") << QPoint(60, 26) << row(26);
+}
+
+void TestCalendarWindow::headerStripColoursAndBevel()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QRgb, colour);
+    const QImage image = child<TBGRAPanel>("BGRAPanel1")->grab().toImage();
+    QVERIFY2(near(image.pixel(at), colour),
+             qPrintable(QStringLiteral("%1 instead of %2")
+                            .arg(image.pixel(at), 8, 16)
+                            .arg(colour, 8, 16)));
+}
+
+void TestCalendarWindow::headerButtonsCarryTheirGlyphs()
+{
+    for (const char *name : {"BGRAButton1", "BGRAButton2"}) {
+        auto *button = child<TBGRAButton>(name);
+        QCOMPARE(button->glyphMargin(), 0);
+        QVERIFY(button->caption().isEmpty());
+        QCOMPARE(button->parentWidget(), child<QWidget>("BGRAPanel1"));
+    }
+    QCOMPARE(child<TBGRAButton>("BGRAButton1")->glyph(), QStringLiteral(":/resources/exit.svg"));
+    QCOMPARE(child<TBGRAButton>("BGRAButton2")->glyph(), QStringLiteral(":/resources/hide.svg"));
+}
+
+void TestCalendarWindow::calendarStartsOnFirstJanuary2011()
+{
+    auto *calendar = child<TCalendar>("Calendar1");
+    QCOMPARE(calendar->dateTime(), QDate(2011, 1, 1));
+    QCOMPARE(calendar->shownMonth(), QDate(2011, 1, 1));
+    QCOMPARE(calendar->displaySettings(),
+             TCalendar::dsShowHeadings | TCalendar::dsShowDayNames | TCalendar::dsNoMonthChange |
+                 TCalendar::dsShowWeekNumbers | TCalendar::dsStartMonday);
+    QCOMPARE(calendar->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(calendar->focusPolicy(), Qt::ClickFocus);
+}
+
+void TestCalendarWindow::typedKeysGoToTheUnseenMemo()
+{
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    auto *memo1 = child<QPlainTextEdit>("Memo1");
+    auto *memo2 = child<QPlainTextEdit>("Memo2");
+    QCOMPARE(QApplication::focusWidget(), memo1);
+    QCOMPARE(memo1->toPlainText(), QStringLiteral("Memo1"));
+    QCOMPARE(memo2->toPlainText(), QStringLiteral("Memo2"));
+
+    const QImage before = Form1->grab().toImage();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QVERIFY(memo1->toPlainText().contains(QStringLiteral("xyz")));
+    QCOMPARE(child<TCalendar>("Calendar1")->dateTime(), QDate(2011, 1, 1));
+    QCOMPARE(Form1->grab().toImage(), before);
+
+    // Tab goes between the two text boxes only.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), memo2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), memo1);
+}
+
+void TestCalendarWindow::hideButtonHidesAndShowKeepsState()
+{
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    auto *calendar = child<TCalendar>("Calendar1");
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->cellRect(2, 3).center());
+    const QDate picked = calendar->dateTime();
+    QCOMPARE(picked, QDate(2011, 1, 13));
+
+    QTest::mouseClick(child<QWidget>("BGRAButton2"), Qt::LeftButton, {}, QPoint(12, 12));
+    QVERIFY(Form1->isHidden());
+    Form1->show();
+    QCOMPARE(Form1->pos(), QPoint(1486, 832));
+    QCOMPARE(calendar->dateTime(), picked);
+}
+
+void TestCalendarWindow::exitButtonClosesTheWindow()
+{
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTest::mouseClick(child<QWidget>("BGRAButton1"), Qt::LeftButton, {}, QPoint(12, 12));
+    QVERIFY(Form1->isHidden());
+}
+
+QTEST_MAIN(TestCalendarWindow)
+#include "tst_calendarwindow.moc"

@@ -1,0 +1,321 @@
+#include "ButtonPainter.h"
+#include "ButtonStateMachine.h"
+#include "GradientMath.h"
+#include "SvgImage.h"
+#include "TBGRAButton.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using ButtonStyle::State;
+
+Q_DECLARE_METATYPE(State)
+
+namespace {
+
+// The button as its parent would show it: transparent where the body does not reach.
+QImage rendered(TBGRAButton &button)
+{
+    QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+QRect opaqueBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+QRect differenceBounds(const QImage &a, const QImage &b)
+{
+    QRect bounds;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+void sendEnter(QWidget &w)
+{
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(&w, &enter);
+}
+
+} // namespace
+
+class TestGradientButton : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void placement_data();
+    void placement();
+    void stateMachine_data();
+    void stateMachine();
+    void bodyRowsAreTheTwoBands();
+    void borderColourPerState_data();
+    void borderColourPerState();
+    void outsideTheBodyIsTransparent();
+    void glyphMovesOnePixelWhilePressed();
+    void captionHasShadowBelowRight();
+    void settingsAndSizeRebuildTheImage();
+    void realMouseDrivesTheStates();
+    void neverTakesFocus();
+};
+
+void TestGradientButton::placement_data()
+{
+    QTest::addColumn<QSize>("button");
+    QTest::addColumn<QSize>("glyph");
+    QTest::addColumn<QSize>("caption");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<QPoint>("glyphAt");
+    QTest::addColumn<QPoint>("captionAt");
+    QTest::newRow("header glyph") << QSize(25, 25) << QSize(18, 18) << QSize() << 0 << false
+                                  << QPoint(3, 3) << QPoint(21, 12);
+    QTest::newRow("header glyph pressed") << QSize(25, 25) << QSize(18, 18) << QSize() << 0 << true
+                                          << QPoint(4, 4) << QPoint(22, 13);
+    // 115 / 2 = 57.5 rounds to 58, 21 / 2 = 10.5 to 10, 15 / 2 = 7.5 to 8.
+    QTest::newRow("caption only") << QSize(115, 24) << QSize() << QSize(21, 15) << 5 << false
+                                  << QPoint(0, 0) << QPoint(48, 4);
+    // Block 16 + 5 + 30 = 51, half 25.5 rounds to 26.
+    QTest::newRow("glyph and caption") << QSize(100, 30) << QSize(16, 16) << QSize(30, 13) << 5
+                                       << false << QPoint(24, 7) << QPoint(45, 9);
+}
+
+void TestGradientButton::placement()
+{
+    QFETCH(QSize, button);
+    QFETCH(QSize, glyph);
+    QFETCH(QSize, caption);
+    QFETCH(int, margin);
+    QFETCH(bool, pressed);
+    QFETCH(QPoint, glyphAt);
+    QFETCH(QPoint, captionAt);
+    const ButtonPlacement placement = placeButtonContent(button, glyph, caption, margin, pressed);
+    if (!glyph.isEmpty())
+        QCOMPARE(placement.glyph, glyphAt);
+    QCOMPARE(placement.caption, captionAt);
+}
+
+void TestGradientButton::stateMachine_data()
+{
+    // Steps: e enter, l leave, p left press, r left release; the states after each step, and
+    // the number of clicks in all.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("click") << "eprl" << "HCHN" << 1;
+    QTest::newRow("leave while held, release outside") << "eplr" << "HCNN" << 0;
+    QTest::newRow("leave and return while held") << "eplerl" << "HCNHHN" << 1;
+    QTest::newRow("hover only") << "elel" << "HNHN" << 0;
+    QTest::newRow("release without press") << "erl" << "HHN" << 0;
+    QTest::newRow("two clicks") << "eprprl" << "HCHCHN" << 2;
+}
+
+void TestGradientButton::stateMachine()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, states);
+    QFETCH(int, clicks);
+    ButtonStateMachine machine;
+    int clicked = 0;
+    QString seen;
+    for (QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'e':
+            machine.setPointerInside(true);
+            break;
+        case 'l':
+            machine.setPointerInside(false);
+            break;
+        case 'p':
+            machine.leftPressed();
+            break;
+        case 'r':
+            clicked += machine.leftReleased();
+            break;
+        }
+        seen += "NHC"[static_cast<int>(machine.state())];
+    }
+    QCOMPARE(seen, states);
+    QCOMPARE(clicked, clicks);
+}
+
+void TestGradientButton::bodyRowsAreTheTwoBands()
+{
+    TBGRAButton button;
+    button.resize(25, 25);
+    const QImage image = rendered(button);
+    // Body 24 rows: the upper band holds rows 0-7, the lower rows 7-23; sample left of the glyph.
+    auto at = [&](int row) { return image.pixel(1, row) | 0xFF000000; };
+    QCOMPARE(at(1), GradientMath::mix(ButtonStyle::Gradient1.start, ButtonStyle::Gradient1.end, 1.0 / 7));
+    QCOMPARE(at(7), QRgb(0xFF1175C8));
+    QCOMPARE(at(15), GradientMath::mix(ButtonStyle::Gradient2.start, ButtonStyle::Gradient2.end, 8.0 / 16));
+    QCOMPARE(at(22), GradientMath::mix(ButtonStyle::Gradient2.start, ButtonStyle::Gradient2.end, 15.0 / 16));
+}
+
+void TestGradientButton::borderColourPerState_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QRgb>("border");
+    QTest::newRow("normal") << "" << QRgb(0xFF3B71AB);
+    QTest::newRow("hover") << "e" << QRgb(0xFF97B6D7);
+    QTest::newRow("clicked") << "ep" << QRgb(0xFF3B71AB);
+}
+
+void TestGradientButton::borderColourPerState()
+{
+    QFETCH(QString, steps);
+    QFETCH(QRgb, border);
+    TBGRAButton button;
+    button.resize(25, 25);
+    if (steps.contains('e'))
+        sendEnter(button);
+    if (steps.contains('p'))
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(12, 12));
+    const QImage image = rendered(button);
+    QCOMPARE(image.pixel(12, 0), border);
+    QCOMPARE(image.pixel(0, 12), border);
+    QCOMPARE(image.pixel(23, 12), border);
+    QCOMPARE(image.pixel(12, 23), border);
+}
+
+void TestGradientButton::outsideTheBodyIsTransparent()
+{
+    TBGRAButton button;
+    button.resize(25, 25);
+    const QImage image = rendered(button);
+    QCOMPARE(qAlpha(image.pixel(24, 12)), 0);
+    QCOMPARE(qAlpha(image.pixel(12, 24)), 0);
+    // Rounded corners let part of the parent through.
+    QVERIFY(qAlpha(image.pixel(0, 0)) < 255);
+}
+
+void TestGradientButton::glyphMovesOnePixelWhilePressed()
+{
+    const QString glyph = QStringLiteral(":/resources/hide.svg");
+    const QRect ink = opaqueBounds(renderSvg(glyph, 1));
+    QVERIFY(!ink.isEmpty());
+
+    TBGRAButton bare;
+    bare.resize(25, 25);
+    TBGRAButton button;
+    button.resize(25, 25);
+    button.setGlyph(glyph);
+    button.setGlyphMargin(0);
+    QCOMPARE(differenceBounds(rendered(bare), rendered(button)), ink.translated(3, 3));
+
+    QTest::mousePress(&bare, Qt::LeftButton, {}, QPoint(12, 12));
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(12, 12));
+    QCOMPARE(differenceBounds(rendered(bare), rendered(button)), ink.translated(4, 4));
+}
+
+void TestGradientButton::captionHasShadowBelowRight()
+{
+    TBGRAButton plain;
+    plain.resize(115, 24);
+    TBGRAButton button;
+    button.resize(115, 24);
+    button.setCaption(QStringLiteral("ОК"));
+    const QImage image = rendered(button);
+    const QRect changed = differenceBounds(rendered(plain), image);
+    const QFontMetrics metrics(button.font());
+    const ButtonPlacement placement = placeButtonContent(
+        button.size(), {}, QSize(metrics.horizontalAdvance(QStringLiteral("ОК")), metrics.height()), 5,
+        false);
+    // The caption starts where it is placed; its shadow reaches further right than the text.
+    QVERIFY2(changed.left() <= placement.caption.x() + 1, qPrintable(QString::number(changed.left())));
+    QVERIFY(changed.right() > placement.caption.x() + metrics.horizontalAdvance(QStringLiteral("ОК")) + 2);
+    // Somewhere below-right of the text the shadow darkens the body.
+    const QPoint probe = placement.caption + QPoint(metrics.horizontalAdvance(QStringLiteral("ОК")) / 2 + 5,
+                                                    metrics.height() / 2 + 5);
+    QVERIFY(qGray(image.pixel(probe)) < qGray(rendered(plain).pixel(probe)));
+}
+
+void TestGradientButton::settingsAndSizeRebuildTheImage()
+{
+    TBGRAButton button;
+    button.resize(25, 25);
+    const QImage before = rendered(button);
+    button.setGlyph(QStringLiteral(":/resources/exit.svg"));
+    QVERIFY(rendered(button) != before);
+
+    const QImage withGlyph = rendered(button);
+    button.setGlyphMargin(0);
+    QVERIFY(rendered(button) != withGlyph);
+
+    button.resize(40, 25);
+    const QImage wider = rendered(button);
+    QCOMPARE(wider.pixel(38, 12), QRgb(0xFF3B71AB));
+    QCOMPARE(qAlpha(wider.pixel(39, 12)), 0);
+}
+
+void TestGradientButton::realMouseDrivesTheStates()
+{
+    QWidget window;
+    window.resize(100, 60);
+    auto *button = new TBGRAButton(&window);
+    button->setGeometry(10, 10, 25, 25);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicks(button, &TBGRAButton::clicked);
+
+    QTest::mouseMove(&window, QPoint(20, 20));
+    QTRY_COMPARE(button->state(), State::Hover);
+    QTest::mousePress(button, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mousePress(button, Qt::MiddleButton, {}, QPoint(10, 10));
+    QCOMPARE(button->state(), State::Hover);
+    QTest::mouseRelease(button, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(button, Qt::MiddleButton, {}, QPoint(10, 10));
+    QCOMPARE(clicks.count(), 0);
+
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(button->state(), State::Hover);
+
+    // Pressed here, dragged off and released outside: no click.
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(button->state(), State::Clicked);
+    QTest::mouseMove(button, QPoint(60, 30));
+    QCOMPARE(button->state(), State::Normal);
+    QTest::mouseMove(button, QPoint(12, 12));
+    QCOMPARE(button->state(), State::Hover);
+    QTest::mouseMove(button, QPoint(60, 30));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(60, 30));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(button->state(), State::Normal);
+}
+
+void TestGradientButton::neverTakesFocus()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *first = new QLineEdit;
+    auto *button = new TBGRAButton;
+    auto *last = new QLineEdit;
+    layout->addWidget(first);
+    layout->addWidget(button);
+    layout->addWidget(last);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), last);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), last);
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+}
+
+QTEST_MAIN(TestGradientButton)
+#include "tst_gradientbutton.moc"
