@@ -16,12 +16,10 @@ QString text(const QString &message)
 
 QMessageBox *createBox(const QString &title, const QString &message)
 {
-    auto *box = new QMessageBox(QMessageBox::Critical, title, QString(),
+    auto *box = new QMessageBox(QMessageBox::Critical, title, text(message),
                                 QMessageBox::Ok | QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Ok);
-    // A label draws a carriage return as a blank, so the line breaks are spelt as new lines.
-    box->setText(text(message).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Ok);
     return box;
 }
 

@@ -1,9 +1,13 @@
 #include "StartUp.h"
 
+#include "SvgImage.h"
 #include "TApplication.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+
+#include <QIcon>
+#include <QPixmap>
 
 #include <cstring>
 
@@ -21,6 +25,7 @@ void preferX11InWaylandSession(int argc, char **argv)
 void createForms(TApplication &application)
 {
     application.setTitle(QStringLiteral("Zorvane Quendra 2"));
+    application.setWindowIcon(QPixmap::fromImage(renderSvg(QStringLiteral(":/resources/quendra.svg"), 1)));
     application.createForm(Form1);
     application.createForm(Form2);
     application.createForm(Form3);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPushButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+// Waits for the next error report, notes what it shows and answers it with a button, as a user
+// would.
+struct SeenReport {
+    int count = 0;
+    QString title;
+    QString text;
+    int textLines = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+inline void answerReports(SeenReport &seen, QMessageBox::StandardButton answer)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [&seen, answer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        ++seen.count;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            seen.textLines = label->height() / label->fontMetrics().lineSpacing();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.defaultButton = box->standardButton(box->defaultButton());
+        box->button(answer)->click();
+    });
+    poll->start(5);
+}

@@ -1,0 +1,56 @@
+#include "ErrorReportDriver.h"
+#include "StartUp.h"
+#include "TApplication.h"
+#include "Unit1.h"
+
+#include <QTest>
+
+#include <stdexcept>
+
+// Cancel ends the whole run, so it has a process of its own.
+class TestErrorReportCancel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestErrorReportCancel(TApplication &application) : app(application) {}
+
+private slots:
+    void cancelEndsAtOnceWithoutClosingTheMainForm();
+
+private:
+    TApplication &app;
+};
+
+void TestErrorReportCancel::cancelEndsAtOnceWithoutClosingTheMainForm()
+{
+    createForms(app);
+    SeenReport seen;
+    answerReports(seen, QMessageBox::Cancel);
+    int handlersRun = 0;
+    auto failingHandler = [&] {
+        ++handlersRun;
+        throw std::runtime_error("Stream write error");
+    };
+    QTimer::singleShot(0, failingHandler);
+    Form1->show();
+    QCOMPARE(app.exec(), 0);
+    QCOMPARE(seen.count, 1);
+    // The main form's close step did not run: it was never hidden.
+    QVERIFY(Form1->isVisible());
+
+    // Nothing runs any more, so nothing more is reported.
+    QTimer::singleShot(0, failingHandler);
+    QTest::qWait(50);
+    QCOMPARE(handlersRun, 1);
+    QCOMPARE(seen.count, 1);
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    TestErrorReportCancel test(application);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_errorreport_cancel.moc"

@@ -1,0 +1,188 @@
+#include "ErrorReport.h"
+#include "ErrorReportDriver.h"
+#include "StartUp.h"
+#include "TApplication.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <QTest>
+
+#include <stdexcept>
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestShell(TApplication &application) : app(application) {}
+
+private slots:
+    void initTestCase();
+    void formsAreCreatedOnceInOrder();
+    void runShowsOnlyTheCalendarAndEndsWhenItCloses();
+    void reportText_data();
+    void reportText();
+    void okInTheReportGoesOn_data();
+    void okInTheReportGoesOn();
+    void platformChoiceInWaylandSessions_data();
+    void platformChoiceInWaylandSessions();
+
+private:
+    TApplication &app;
+};
+
+void TestShell::initTestCase()
+{
+    createForms(app);
+}
+
+void TestShell::formsAreCreatedOnceInOrder()
+{
+    QVERIFY(Form1 && Form2 && Form3);
+    const std::vector<QWidget *> expected = {Form1, Form2, Form3};
+    QVERIFY(app.forms() == expected);
+    QCOMPARE(app.mainForm(), Form1);
+    QCOMPARE(app.title(), QStringLiteral("Zorvane Quendra 2"));
+    QCOMPARE(QApplication::applicationVersion(), QStringLiteral("2.0.1.4"));
+    QVERIFY(!QApplication::windowIcon().isNull());
+    for (QWidget *form : expected)
+        QVERIFY(form->isHidden());
+}
+
+void TestShell::runShowsOnlyTheCalendarAndEndsWhenItCloses()
+{
+    QList<bool> visibleAtStart;
+    bool ranAfterOtherFormsClosed = false;
+    QTimer::singleShot(0, [&] {
+        visibleAtStart = {Form1->isVisible(), Form2->isVisible(), Form3->isVisible()};
+        // With the calendar hidden, closing the last visible other form must not end the run.
+        Form1->hide();
+        Form2->show();
+        Form2->close();
+        Form3->show();
+        Form3->close();
+        QTimer::singleShot(30, [&] {
+            ranAfterOtherFormsClosed = true;
+            Form1->show();
+            Form1->BGRAButton1Click();
+        });
+    });
+    app.run();
+    QCOMPARE(visibleAtStart, QList<bool>({true, false, false}));
+    QVERIFY(ranAfterOtherFormsClosed);
+    QVERIFY(Form2 && Form3);
+    QVERIFY(Form2->isHidden() && Form3->isHidden());
+}
+
+void TestShell::reportText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    const QString tail = QStringLiteral(
+        "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.");
+    QTest::newRow("full stop added") << "Stream write error" << "Stream write error." + tail;
+    QTest::newRow("full stop kept") << "Done." << "Done." + tail;
+    QTest::newRow("empty message") << "" << tail;
+    QTest::newRow("placeholders stay text") << "%1 %2" << "%1 %2." + tail;
+}
+
+void TestShell::reportText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(ErrorReport::text(message), text);
+}
+
+void TestShell::okInTheReportGoesOn_data()
+{
+    QTest::addColumn<bool>("standardException");
+    QTest::addColumn<QString>("shownFirstLine");
+    QTest::newRow("std::exception") << true << "Unable to create file \"qndsh.dat\".";
+    QTest::newRow("anything else") << false << "Unknown error.";
+}
+
+void TestShell::okInTheReportGoesOn()
+{
+    QFETCH(bool, standardException);
+    QFETCH(QString, shownFirstLine);
+    SeenReport seen;
+    answerReports(seen, QMessageBox::Ok);
+    bool doneBeforeError = false;
+    bool laterHandlerRan = false;
+    QTimer::singleShot(0, [&] {
+        doneBeforeError = true;
+        if (standardException)
+            throw std::runtime_error("Unable to create file \"qndsh.dat\"");
+        throw 42;
+    });
+    QTimer::singleShot(20, [&] {
+        laterHandlerRan = true;
+        Form1->BGRAButton1Click();
+    });
+    Form1->show();
+    app.exec();
+
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.title, QStringLiteral("Zorvane Quendra 2"));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(seen.defaultButton, QMessageBox::Ok);
+    QCOMPARE(seen.text.split('\r'),
+             QStringList({shownFirstLine, QString(), "Press OK to ignore and risk data corruption.",
+                          "Press Cancel to kill the program."}));
+    // The carriage returns show as line breaks.
+    QCOMPARE(seen.textLines, 4);
+    QVERIFY(doneBeforeError);
+    QVERIFY(laterHandlerRan);
+}
+
+void TestShell::platformChoiceInWaylandSessions_data()
+{
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("platform");
+    QTest::newRow("Wayland session") << QByteArray("wayland-0") << QByteArray() << QStringList() << QByteArray("xcb");
+    QTest::newRow("X11 session") << QByteArray() << QByteArray() << QStringList() << QByteArray();
+    QTest::newRow("user chose by variable") << QByteArray("wayland-0") << QByteArray("wayland") << QStringList() << QByteArray("wayland");
+    QTest::newRow("user chose by argument") << QByteArray("wayland-0") << QByteArray() << QStringList({"-platform", "wayland"}) << QByteArray();
+    QTest::newRow("other arguments") << QByteArray("wayland-0") << QByteArray() << QStringList({"--anything"}) << QByteArray("xcb");
+}
+
+void TestShell::platformChoiceInWaylandSessions()
+{
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, chosen);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, platform);
+    const QByteArray savedPlatform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray savedWayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray savedDisplay = qgetenv("DISPLAY");
+    qputenv("WAYLAND_DISPLAY", wayland);
+    qputenv("DISPLAY", ":0");
+    qputenv("QT_QPA_PLATFORM", chosen);
+
+    QList<QByteArray> storage = {"quendra"};
+    for (const QString &argument : arguments)
+        storage << argument.toUtf8();
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    preferX11InWaylandSession(int(argv.size()), argv.data());
+    const QByteArray result = qgetenv("QT_QPA_PLATFORM");
+
+    qputenv("QT_QPA_PLATFORM", savedPlatform);
+    qputenv("WAYLAND_DISPLAY", savedWayland);
+    qputenv("DISPLAY", savedDisplay);
+    QCOMPARE(result, platform);
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    TestShell test(application);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shell.moc"
