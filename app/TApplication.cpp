@@ -10,6 +10,7 @@
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    setApplicationName(QStringLiteral("quendra"));
     setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
     // Only the main form ends the program; the other forms hide when closed.
     setQuitOnLastWindowClosed(false);
