@@ -1,5 +1,7 @@
 #include "StartUp.h"
 
+#include "BringToFront.h"
+#include "SingleInstance.h"
 #include "SvgImage.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -35,7 +37,15 @@ int runQuendra(int &argc, char **argv)
 {
     preferX11InWaylandSession(argc, argv);
     TApplication application(argc, argv);
+    SingleInstance instance(SingleInstance::defaultFolder());
+    if (!instance.claim()) {
+        if (instance.askRunningInstanceToShow())
+            return 0;
+        qWarning("quendra: another instance runs but does not answer");
+        return 1;
+    }
     createForms(application);
+    QObject::connect(&instance, &SingleInstance::showRequested, [] { bringToFront(Form1); });
     application.run();
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "TForm.h"
 
+#include <QSystemTrayIcon>
+
 #include <memory>
 
 namespace Ui {
@@ -17,8 +19,13 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    void FormCreate();
     void BGRAButton1Click();
     void BGRAButton2Click();
+    void TrayIcon1Click();
+
+    // Owned by the window: it leaves the notification area when the window goes.
+    QSystemTrayIcon *const TrayIcon1;
 
 private:
     std::unique_ptr<Ui::TForm1> ui;

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include <QPlainTextEdit>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 namespace {
@@ -42,6 +43,9 @@ private slots:
     void typedKeysGoToTheUnseenMemo();
     void hideButtonHidesAndShowKeepsState();
     void exitButtonClosesTheWindow();
+    void trayIconIsShownWithoutTipOrMenu();
+    void onlyALeftClickOnTheTrayIconShowsTheWindow_data();
+    void onlyALeftClickOnTheTrayIconShowsTheWindow();
 
 private:
     template <class T> T *child(const char *name) { return Form1->findChild<T *>(name); }
@@ -192,6 +196,39 @@ void TestCalendarWindow::exitButtonClosesTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTest::mouseClick(child<QWidget>("BGRAButton1"), Qt::LeftButton, {}, QPoint(12, 12));
     QVERIFY(Form1->isHidden());
+}
+
+void TestCalendarWindow::trayIconIsShownWithoutTipOrMenu()
+{
+    QSystemTrayIcon *tray = Form1->TrayIcon1;
+    QCOMPARE(tray->parent(), Form1);
+    QVERIFY(tray->isVisible());
+    QVERIFY(tray->toolTip().isEmpty());
+    QVERIFY(!tray->contextMenu());
+    QVERIFY(tray->icon().availableSizes().contains(QSize(24, 24)));
+}
+
+void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow_data()
+{
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<bool>("shows");
+    QTest::newRow("left click") << QSystemTrayIcon::Trigger << true;
+    QTest::newRow("right click") << QSystemTrayIcon::Context << false;
+    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << false;
+    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << false;
+}
+
+void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow()
+{
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(bool, shows);
+    Form1->show();
+    Form1->showMinimized();
+    Form1->hide();
+    emit Form1->TrayIcon1->activated(reason);
+    QCOMPARE(Form1->isVisible(), shows);
+    QCOMPARE(Form1->isMinimized(), !shows);
+    QCOMPARE(Form1->pos(), QPoint(1486, 832));
 }
 
 QTEST_MAIN(TestCalendarWindow)

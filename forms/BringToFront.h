@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// Shows a window and brings it to the front, whatever state it was in.
+void bringToFront(QWidget *window);
