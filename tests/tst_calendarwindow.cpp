@@ -2,9 +2,9 @@
 #include "TBGRAButton.h"
 #include "TBGRAPanel.h"
 #include "TCalendar.h"
+#include "TMemo.h"
 #include "Unit1.h"
 
-#include <QPlainTextEdit>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -154,8 +154,8 @@ void TestCalendarWindow::typedKeysGoToTheUnseenMemo()
 {
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    auto *memo1 = child<QPlainTextEdit>("Memo1");
-    auto *memo2 = child<QPlainTextEdit>("Memo2");
+    auto *memo1 = child<TMemo>("Memo1");
+    auto *memo2 = child<TMemo>("Memo2");
     QCOMPARE(QApplication::focusWidget(), memo1);
     QCOMPARE(memo1->toPlainText(), QStringLiteral("Memo1"));
     QCOMPARE(memo2->toPlainText(), QStringLiteral("Memo2"));
