@@ -17,6 +17,13 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
+    void FormClick();
+    void Label1Click();
+    void Label2MouseEnter();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
 private:
     std::unique_ptr<Ui::TForm2> ui;
 };

@@ -17,6 +17,8 @@ public:
     explicit TForm3(QWidget *parent = nullptr);
     ~TForm3() override;
 
+    void BGRAButton1Click();
+
 private:
     std::unique_ptr<Ui::TForm3> ui;
 };

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 // Waits for the next error report, notes what it shows and answers it with a button, as a user
-// would.
+// would; then stops watching. The watcher is returned so that a test may stop it sooner.
 struct SeenReport {
     int count = 0;
     QString title;
@@ -18,14 +18,15 @@ struct SeenReport {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-inline void answerReports(SeenReport &seen, QMessageBox::StandardButton answer)
+inline QTimer *answerReports(SeenReport &seen, QMessageBox::StandardButton answer)
 {
     auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [&seen, answer] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, answer] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box->property("answered").toBool())
+        if (!box || !box->isVisible())
             return;
-        box->setProperty("answered", true);
+        poll->stop();
+        poll->deleteLater();
         ++seen.count;
         seen.title = box->windowTitle();
         seen.text = box->text();
@@ -37,4 +38,5 @@ inline void answerReports(SeenReport &seen, QMessageBox::StandardButton answer)
         box->button(answer)->click();
     });
     poll->start(5);
+    return poll;
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The folder of the screen size files, ending in a slash: the users' folder on Windows, elsewhere
+// the program's per-user data folder, which is created when missing.
+QString screenSizeFolder();

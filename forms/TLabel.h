@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLabel>
+
+// A label as the window descriptions give it: its font height in their terms, sized to its text
+// when asked, and it keeps the clicks on it for itself rather than passing them to its window.
+class TLabel : public QLabel
+{
+    Q_OBJECT
+    // Positive: the character cell height in pixels, internal leading included. Negative: the
+    // character height without it.
+    Q_PROPERTY(int FontHeight READ fontHeight WRITE setFontHeight)
+    // On: the label takes the size of its text in its font, whatever size the description gave.
+    Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
+
+public:
+    explicit TLabel(QWidget *parent = nullptr);
+
+    int fontHeight() const { return m_fontHeight; }
+    void setFontHeight(int height);
+    bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool on);
+
+signals:
+    // The left button was pressed and released over the label.
+    void clicked();
+    void mouseEnter();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    int m_fontHeight = 0;
+    bool m_autoSize = false;
+};

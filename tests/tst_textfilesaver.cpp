@@ -1,0 +1,130 @@
+#include "FileSizeLimit.h"
+#include "FolderContents.h"
+#include "TextFileSaver.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Saves and tells how it went: "saved" or the message of the error.
+QByteArray trySave(const QString &path, const QByteArray &bytes)
+{
+    try {
+        saveTextFile(path, bytes);
+        return "saved";
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+}
+
+} // namespace
+
+class TestTextFileSaver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void writesExactlyTheBytes_data();
+    void writesExactlyTheBytes();
+    void fileThatCannotBeCreated_data();
+    void fileThatCannotBeCreated();
+    void writeFailingPartWayKeepsTheOldFile_data();
+    void writeFailingPartWayKeepsTheOldFile();
+
+private:
+    void put(const QString &name, const QByteArray &bytes);
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void TestTextFileSaver::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+}
+
+void TestTextFileSaver::put(const QString &name, const QByteArray &bytes)
+{
+    QFile file(folder->filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void TestTextFileSaver::writesExactlyTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("new file") << QByteArray() << QByteArray("1920");
+    QTest::newRow("longer file cut to the new length")
+        << QByteArray("123456789\r\n") << QByteArray("0");
+    QTest::newRow("Cyrillic UTF-8 bytes as given")
+        << QByteArray("old") << QByteArray("\xD0\x9E\xD0\x9A");
+}
+
+void TestTextFileSaver::writesExactlyTheBytes()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, bytes);
+    if (!before.isNull())
+        put("qndsh.dat", before);
+    QCOMPARE(trySave(folder->filePath("qndsh.dat"), bytes), QByteArray("saved"));
+    QCOMPARE(folderContents(folder->path()), Contents({{"qndsh.dat", bytes}}));
+}
+
+void TestTextFileSaver::fileThatCannotBeCreated_data()
+{
+    QTest::addColumn<QString>("blocker");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Contents>("after");
+    QTest::newRow("folder missing") << QString() << "missing/qndsh.dat" << Contents();
+    QTest::newRow("plain file where the folder should be")
+        << "quendra"
+        << "quendra/qndsh.dat" << Contents({{"quendra", "in the way"}});
+    QTest::newRow("directory at the path") << "qndsh.dat/"
+                                           << "qndsh.dat" << Contents({{"qndsh.dat", "(folder)"}});
+}
+
+void TestTextFileSaver::fileThatCannotBeCreated()
+{
+    QFETCH(QString, blocker);
+    QFETCH(QString, name);
+    QFETCH(Contents, after);
+    if (blocker.endsWith('/'))
+        QVERIFY(QDir(folder->path()).mkdir(blocker));
+    else if (!blocker.isEmpty())
+        put(blocker, "in the way");
+    const QString path = folder->filePath(name);
+    QCOMPARE(trySave(path, "1080"),
+             QStringLiteral("Unable to create file \"%1\"").arg(path).toUtf8());
+    QCOMPARE(folderContents(folder->path()), after);
+}
+
+void TestTextFileSaver::writeFailingPartWayKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("nothing fits, old file kept") << 0 << QByteArray("768");
+    QTest::newRow("half fits, old file kept") << 2 << QByteArray("768");
+    QTest::newRow("half fits, no file before") << 2 << QByteArray();
+}
+
+void TestTextFileSaver::writeFailingPartWayKeepsTheOldFile()
+{
+    QFETCH(int, limit);
+    QFETCH(QByteArray, before);
+    Contents after;
+    if (!before.isNull()) {
+        put("qndv.dat", before);
+        after["qndv.dat"] = before;
+    }
+    const QString path = folder->filePath("qndv.dat");
+    QCOMPARE(inChildWithFileSizeLimit(rlim_t(limit), [&] { return trySave(path, "1080"); }),
+             QByteArray("Stream write error"));
+    QCOMPARE(folderContents(folder->path()), after);
+}
+
+QTEST_APPLESS_MAIN(TestTextFileSaver)
+#include "tst_textfilesaver.moc"
