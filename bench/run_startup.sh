@@ -23,8 +23,10 @@ done
 
 xvfb_pid=
 wm_pid=
+bus_pid=
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench-startup-XXXXXX")
 cleanup() {
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     # Each wait is bounded: what does not end within 5 s is killed.
@@ -84,5 +86,14 @@ if ! wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window 
     exit 1
 fi
 
-echo "display $DISPLAY, window manager openbox; $program against $floor"
+# A desktop session has a session bus; without one, the first D-Bus client (the tray icon's look
+# for a StatusNotifier host) would try to launch a bus, a cost no real desktop pays.
+bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) || {
+    echo "dbus-daemon did not start" >&2
+    exit 1
+}
+export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+bus_pid=${bus##*$'\n'}
+
+echo "display $DISPLAY, window manager openbox, session bus; $program against $floor"
 "$driver" "$@" "$program" "$floor"

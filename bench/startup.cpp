@@ -257,7 +257,7 @@ private:
 std::vector<std::string> childEnvironment(const Options &options, const std::string &runtimeDir)
 {
     std::vector<std::string> env;
-    for (const char *name : {"DISPLAY", "HOME", "PATH", "XAUTHORITY"})
+    for (const char *name : {"DISPLAY", "HOME", "PATH", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"})
         if (const char *value = std::getenv(name))
             env.push_back(std::string(name) + "=" + value);
     env.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
