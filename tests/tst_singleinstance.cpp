@@ -25,6 +25,7 @@ private slots:
     void oldLockOfARunningInstanceHolds();
 
 private:
+    void secondStartIsHeard();
     QString path(const char *suffix) const
     {
         return folder->filePath(QStringLiteral("quendra-%1.%2").arg(::getuid()).arg(suffix));
@@ -39,7 +40,7 @@ void TestSingleInstance::init()
     QVERIFY(folder->isValid());
 }
 
-void TestSingleInstance::secondStartAsksTheFirstToShow()
+void TestSingleInstance::secondStartIsHeard()
 {
     SingleInstance first(folder->path());
     QVERIFY(first.claim());
@@ -49,6 +50,11 @@ void TestSingleInstance::secondStartAsksTheFirstToShow()
     QVERIFY(!second.claim());
     QVERIFY(second.askRunningInstanceToShow());
     QTRY_COMPARE(shown.count(), 1);
+}
+
+void TestSingleInstance::secondStartAsksTheFirstToShow()
+{
+    secondStartIsHeard();
 }
 
 void TestSingleInstance::socketIsPrivateToTheUser()
@@ -106,13 +112,7 @@ void TestSingleInstance::leftoversOfACrashedRunAreTakenOver()
     QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     ::close(fd);
 
-    SingleInstance first(folder->path());
-    QVERIFY(first.claim());
-    QSignalSpy shown(&first, &SingleInstance::showRequested);
-    SingleInstance second(folder->path());
-    QVERIFY(!second.claim());
-    QVERIFY(second.askRunningInstanceToShow());
-    QTRY_COMPARE(shown.count(), 1);
+    secondStartIsHeard();
 }
 
 void TestSingleInstance::oldLockOfARunningInstanceHolds()
