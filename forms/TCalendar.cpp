@@ -68,12 +68,11 @@ const TCalendar::Layout &TCalendar::layout() const
     l.rowHeight = std::max(1, rowsHeight / Rows);
     l.headingHeight += rowsHeight - l.rowHeight * Rows;
 
-    int weekWidth = 0;
-    if (m_settings.testFlag(dsShowWeekNumbers)) {
-        QFont small = font();
-        small.setPointSizeF(font().pointSizeF() * 0.85);
-        weekWidth = QFontMetrics(small).horizontalAdvance(QStringLiteral("53")) + 8;
-    }
+    l.weekFont = font();
+    l.weekFont.setPointSizeF(font().pointSizeF() * 0.85);
+    const int weekWidth = m_settings.testFlag(dsShowWeekNumbers)
+                              ? QFontMetrics(l.weekFont).horizontalAdvance(QStringLiteral("53")) + 8
+                              : 0;
     l.columnWidth = std::max(1, (width() - weekWidth) / Columns);
     l.weekWidth = width() - l.columnWidth * Columns;
 
@@ -211,9 +210,7 @@ void TCalendar::paintDays(QPainter &painter) const
     const QColor text = palette().text().color();
     const QColor otherMonth = palette().placeholderText().color();
     if (m_settings.testFlag(dsShowWeekNumbers)) {
-        QFont small = font();
-        small.setPointSizeF(font().pointSizeF() * 0.85);
-        painter.setFont(small);
+        painter.setFont(layout().weekFont);
         painter.setPen(otherMonth);
         for (int row = 0; row < Rows; ++row)
             painter.drawText(weekNumberRect(row), Qt::AlignCenter,

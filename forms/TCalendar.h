@@ -64,6 +64,7 @@ private:
         int rowHeight = 0;
         int weekWidth = 0;
         int columnWidth = 0;
+        QFont weekFont;
         QFont namesFont;
         QLocale::FormatType namesFormat = QLocale::ShortFormat;
     };
