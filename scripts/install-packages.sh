@@ -10,6 +10,9 @@ for p in "${wanted[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
+  # Several builds may install at once; apt would give up at once on the other's lock.
+  exec 9>/var/lock/quendra-apt.lock
+  flock 9
   apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
