@@ -27,10 +27,11 @@ void preferX11InWaylandSession(int argc, char **argv)
 void createForms(TApplication &application)
 {
     application.setTitle(QStringLiteral("Zorvane Quendra 2"));
-    application.setWindowIcon(QPixmap::fromImage(renderSvg(QStringLiteral(":/resources/quendra.svg"), 1)));
-    application.createForm(Form1);
-    application.createForm(Form2);
-    application.createForm(Form3);
+    application.setWindowIcon(
+        QPixmap::fromImage(renderSvg(QStringLiteral(":/resources/quendra.svg"), 1)));
+    application.createForm<Form1>();
+    application.createForm<Form2>();
+    application.createForm<Form3>();
 }
 
 int runQuendra(int &argc, char **argv)
@@ -46,6 +47,5 @@ int runQuendra(int &argc, char **argv)
     }
     createForms(application);
     QObject::connect(&instance, &SingleInstance::showRequested, [] { bringToFront(Form1); });
-    application.run();
-    return 0;
+    return application.run();
 }

@@ -6,7 +6,7 @@ class TApplication;
 // keeps its fixed place and its stacking.
 void preferX11InWaylandSession(int argc, char **argv);
 
-// Names the application and creates its three forms, the calendar window first.
+// Sets the application's title and icon and creates its three forms, the calendar window first.
 void createForms(TApplication &application);
 
 // The whole run of the program; returns its exit code.

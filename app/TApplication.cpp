@@ -1,12 +1,12 @@
 #include "TApplication.h"
 
 #include "ErrorReport.h"
+#include "HandlerBoundary.h"
 
 #include <QMessageBox>
 #include <QWidget>
 
 #include <exception>
-#include <memory>
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -14,34 +14,39 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
     // Only the main form ends the program; the other forms hide when closed.
     setQuitOnLastWindowClosed(false);
+    installErrorReport([this](const QString &message) { handleException(message); });
 }
 
 TApplication::~TApplication()
 {
-    for (auto owned = m_forms.rbegin(); owned != m_forms.rend(); ++owned) {
-        delete owned->form;
-        owned->forget();
+    installErrorReport({});
+    while (!m_forms.empty()) {
+        m_forms.back().form.reset();
+        m_forms.back().clearInstance();
+        m_forms.pop_back();
     }
 }
 
-void TApplication::adopt(QWidget *form, std::function<void()> forget)
+void TApplication::adopt(TForm *form, void (*clearInstance)())
 {
-    m_forms.push_back({form, std::move(forget)});
+    m_forms.push_back({std::unique_ptr<TForm>(form), clearInstance});
+    if (m_forms.size() == 1)
+        connect(form, &TForm::closed, this, &TApplication::terminate);
 }
 
 std::vector<QWidget *> TApplication::forms() const
 {
     std::vector<QWidget *> all;
     for (const auto &owned : m_forms)
-        all.push_back(owned.form);
+        all.push_back(owned.form.get());
     return all;
 }
 
-void TApplication::run()
+int TApplication::run()
 {
     if (QWidget *main = mainForm())
         main->show();
-    exec();
+    return exec();
 }
 
 void TApplication::terminate()
@@ -54,6 +59,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     // Once the user chose to end the program, no handler runs again.
     if (m_killed)
         return false;
+    // Handlers stop their errors themselves; this catches only what escapes an event override.
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {

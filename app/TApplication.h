@@ -1,11 +1,12 @@
 #pragma once
 
+#include "TForm.h"
+
 #include <QApplication>
 
-#include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
-
-class QWidget;
 
 // The application object: owns the forms, treats the first one created as the main form, and
 // reports whatever error escapes an event handler.
@@ -20,27 +21,31 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
 
-    // Creates a form, stores it in `form` and keeps it until the application object goes.
-    template <class Form> void createForm(Form *&form)
+    // Creates the form of the global instance `instance` (Form1, Form2, Form3) and sets it; the
+    // form lives until the application object goes, which clears the instance again. Only a
+    // global can be named here, so no pointer is left to dangle.
+    template <auto &instance> void createForm()
     {
-        form = new Form;
-        adopt(form, [&form] { form = nullptr; });
+        using Form = std::remove_pointer_t<std::remove_reference_t<decltype(instance)>>;
+        instance = new Form;
+        adopt(instance, [] { instance = nullptr; });
     }
-    QWidget *mainForm() const { return m_forms.empty() ? nullptr : m_forms.front().form; }
+    TForm *mainForm() const { return m_forms.empty() ? nullptr : m_forms.front().form.get(); }
     std::vector<QWidget *> forms() const;
 
-    // Shows the main form and runs the event loop until the application terminates.
-    void run();
+    // Shows the main form and runs the event loop until the application terminates; returns the
+    // loop's exit code.
+    int run();
     void terminate();
 
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
     struct OwnedForm {
-        QWidget *form;
-        std::function<void()> forget;
+        std::unique_ptr<TForm> form;
+        void (*clearInstance)();
     };
-    void adopt(QWidget *form, std::function<void()> forget);
+    void adopt(TForm *form, void (*clearInstance)());
     void handleException(const QString &message);
 
     QString m_title;

@@ -1,6 +1,5 @@
 #include "TForm.h"
 
-#include "TApplication.h"
 #include "X11WindowHints.h"
 
 #include <QCloseEvent>
@@ -38,24 +37,14 @@ void TForm::applyWindowFlags()
 {
     // A tool window is the kind that desktops leave out of the task bar.
     Qt::WindowFlags flags = m_showInTaskBar == stNever ? Qt::Tool : Qt::Window;
-    const bool systemMenu = m_borderIcons.testFlag(biSystemMenu);
     switch (m_borderStyle) {
     case bsNone:
         flags |= Qt::FramelessWindowHint;
         break;
     case bsDialog:
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (systemMenu)
+        if (m_borderIcons.testFlag(biSystemMenu))
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        break;
-    case bsSizeable:
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (systemMenu)
-            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (systemMenu && m_borderIcons.testFlag(biMinimize))
-            flags |= Qt::WindowMinimizeButtonHint;
-        if (systemMenu && m_borderIcons.testFlag(biMaximize))
-            flags |= Qt::WindowMaximizeButtonHint;
         break;
     }
     if (m_formStyle == fsSystemStayOnTop)
@@ -74,7 +63,5 @@ void TForm::setVisible(bool visible)
 void TForm::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    auto *application = qobject_cast<TApplication *>(qApp);
-    if (application && application->mainForm() == this)
-        application->terminate();
+    emit closed();
 }

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 // A top-level window whose frame, stacking and place come from its window description.
-// Closing the application's main form ends the program; closing any other form hides it.
+// Closing it hides it and says so; what else a close means is the program's business.
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -15,7 +15,7 @@ class TForm : public QWidget
     Q_PROPERTY(TShowInTaskBar ShowInTaskBar READ showInTaskBar WRITE setShowInTaskBar)
 
 public:
-    enum TBorderStyle { bsSizeable, bsNone, bsDialog };
+    enum TBorderStyle { bsNone, bsDialog };
     Q_ENUM(TBorderStyle)
     enum TBorderIcon { biSystemMenu = 0x1, biMinimize = 0x2, biMaximize = 0x4 };
     Q_DECLARE_FLAGS(TBorderIcons, TBorderIcon)
@@ -40,13 +40,16 @@ public:
 
     void setVisible(bool visible) override;
 
+signals:
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void applyWindowFlags();
 
-    TBorderStyle m_borderStyle = bsSizeable;
+    TBorderStyle m_borderStyle = bsNone;
     TBorderIcons m_borderIcons = {biSystemMenu, biMinimize, biMaximize};
     TFormStyle m_formStyle = fsNormal;
     TShowInTaskBar m_showInTaskBar = stDefault;

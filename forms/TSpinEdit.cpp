@@ -3,23 +3,33 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 
 TSpinEdit::TSpinEdit(QWidget *parent) : QSpinBox(parent) {}
 
 QValidator::State TSpinEdit::validate(QString &input, int &) const
 {
-    static const QRegularExpression digitsAndSigns(QStringLiteral("^[0-9+-]*$"));
+    // Anchored at the very end: a plain "$" also matches before a final line feed.
+    static const QRegularExpression digitsAndSigns(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9+-]*")));
     return digitsAndSigns.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 int TSpinEdit::valueFromText(const QString &text) const
 {
-    bool isNumber = false;
-    const double number = text.toDouble(&isNumber);
-    if (!isNumber)
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("([+-]?)0*([0-9]+)")));
+    const QRegularExpressionMatch match = number.match(text);
+    if (!match.hasMatch())
         return value();
-    return int(std::lround(std::clamp(number, double(minimum()), double(maximum()))));
+    const bool negative = match.capturedView(1) == QLatin1String("-");
+    const QStringView digits = match.capturedView(2);
+    // Limited to the range before any conversion: digits beyond what an integer holds are beyond
+    // every range.
+    if (digits.size() > 18)
+        return negative ? minimum() : maximum();
+    const qlonglong magnitude = digits.toLongLong();
+    return int(
+        std::clamp(negative ? -magnitude : magnitude, qlonglong(minimum()), qlonglong(maximum())));
 }
 
 QString TSpinEdit::textFromValue(int value) const

@@ -1,6 +1,11 @@
 #include "TextFileSaver.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 EFCreateError::EFCreateError(const QString &path)
     : std::runtime_error(QStringLiteral("Unable to create file \"%1\"").arg(path).toStdString())
@@ -8,18 +13,38 @@ EFCreateError::EFCreateError(const QString &path)
 
 EWriteError::EWriteError() : std::runtime_error("Stream write error") {}
 
+namespace {
+
+// Writes the folder's entries to the disk, so that a renamed file survives a power cut.
+bool syncFolder(const QString &path)
+{
+    const int folder =
+        open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    // EINVAL: a file system that keeps no folder to sync.
+    const bool synced = fsync(folder) == 0 || errno == EINVAL;
+    close(folder);
+    return synced;
+}
+
+} // namespace
+
 void saveTextFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw EFCreateError(path);
-    // commit() can report success after its own final flush failed and put an empty file in
-    // place of the old one, so the bytes must be out before it is called.
+    // commit() goes on after a failed flush or sync of its own and puts the file in place all the
+    // same, so the bytes must be on the disk before it is called.
     if (file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
+        file.error() != QFileDevice::NoError || fdatasync(file.handle()) != 0) {
         file.cancelWriting();
         throw EWriteError();
     }
+    // All that is left to fail is putting the file in its place under its name.
     if (!file.commit())
+        throw EFCreateError(path);
+    if (!syncFolder(QFileInfo(path).absolutePath()))
         throw EWriteError();
 }

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "BringToFront.h"
+#include "HandlerBoundary.h"
 #include "SvgImage.h"
 #include "ui_Unit1.h"
 
@@ -28,12 +29,14 @@ TForm1::TForm1(QWidget *parent)
 {
     ui->setupUi(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
-    connect(ui->BGRAButton1, &TBGRAButton::clicked, this, &TForm1::BGRAButton1Click);
-    connect(ui->BGRAButton2, &TBGRAButton::clicked, this, &TForm1::BGRAButton2Click);
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            TrayIcon1Click();
-    });
+    connect(ui->BGRAButton1, &TBGRAButton::clicked, this, handler(this, &TForm1::BGRAButton1Click));
+    connect(ui->BGRAButton2, &TBGRAButton::clicked, this, handler(this, &TForm1::BGRAButton2Click));
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+            handler<QSystemTrayIcon::ActivationReason>(
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger)
+                        TrayIcon1Click();
+                }));
     // Keys typed before anything is clicked land in the unseen text box.
     ui->Memo1->setFocus();
     FormCreate();

@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "HandlerBoundary.h"
 #include "ui_Unit2.h"
 
 #include <QMouseEvent>
@@ -9,8 +10,8 @@ TForm2 *Form2 = nullptr;
 TForm2::TForm2(QWidget *parent) : TForm(parent), ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
-    connect(ui->Label1, &TLabel::clicked, this, &TForm2::Label1Click);
-    connect(ui->Label2, &TLabel::mouseEnter, this, &TForm2::Label2MouseEnter);
+    connect(ui->Label1, &TLabel::clicked, this, handler(this, &TForm2::Label1Click));
+    connect(ui->Label2, &TLabel::mouseEnter, this, handler(this, &TForm2::Label2MouseEnter));
 }
 
 TForm2::~TForm2() = default;

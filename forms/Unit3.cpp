@@ -1,5 +1,6 @@
 #include "Unit3.h"
 
+#include "HandlerBoundary.h"
 #include "ScreenSizeFolder.h"
 #include "TextFileSaver.h"
 #include "ui_Unit3.h"
@@ -18,7 +19,7 @@ void saveToFile(const TMemo &memo, const QString &path)
 TForm3::TForm3(QWidget *parent) : TForm(parent), ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
-    connect(ui->BGRAButton1, &TBGRAButton::clicked, this, &TForm3::BGRAButton1Click);
+    connect(ui->BGRAButton1, &TBGRAButton::clicked, this, handler(this, &TForm3::BGRAButton1Click));
 }
 
 TForm3::~TForm3() = default;

@@ -65,7 +65,7 @@ private:
 void TestAboutWindow::initTestCase()
 {
     // The calendar window is the main window, as at start-up.
-    app.createForm(Form1);
+    app.createForm<Form1>();
 }
 
 void TestAboutWindow::init()
