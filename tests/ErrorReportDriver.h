@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QPushButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
-// Waits for the next error report, notes what it shows and answers it with a button, as a user
-// would; then stops watching. The watcher is returned so that a test may stop it sooner.
+// Waits for the next `reports` error reports, notes what each shows and answers it with a button,
+// as a user would; then stops watching. The watcher is returned so that a test may stop it sooner.
 struct SeenReport {
     int count = 0;
     QString title;
@@ -18,15 +18,17 @@ struct SeenReport {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-inline QTimer *answerReports(SeenReport &seen, QMessageBox::StandardButton answer)
+inline QTimer *answerReports(SeenReport &seen, QMessageBox::StandardButton answer, int reports = 1)
 {
     auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, answer] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, answer, left = reports]() mutable {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        poll->stop();
-        poll->deleteLater();
+        if (--left == 0) {
+            poll->stop();
+            poll->deleteLater();
+        }
         ++seen.count;
         seen.title = box->windowTitle();
         seen.text = box->text();

@@ -1,4 +1,5 @@
 #include "ErrorReportDriver.h"
+#include "FailingCalls.h"
 #include "FileSizeLimit.h"
 #include "FolderContents.h"
 #include "ScreenSizeFolder.h"
@@ -57,6 +58,9 @@ private slots:
     void fileThatCannotBeCreated();
     void folderThatCannotBeCreated();
     void writeFailingPartWayKeepsTheOldFile();
+    void failingStepIsReported_data();
+    void failingStepIsReported();
+    void failedSavesStopAtTheirHandler();
 
 private:
     template <class T> T *child(const char *name) { return Form3->findChild<T *>(name); }
@@ -80,6 +84,7 @@ void TestScreenSizeDialog::init()
 
 void TestScreenSizeDialog::cleanup()
 {
+    failCalls(nullptr);
     delete answerer;
     delete Form3;
     Form3 = nullptr;
@@ -340,6 +345,60 @@ void TestScreenSizeDialog::writeFailingPartWayKeepsTheOldFile()
     });
     QCOMPARE(QString::fromUtf8(shown), "1 " + report("Stream write error"));
     QCOMPARE(folderContents(folder), Contents({{"qndsh.dat", "640"}, {"qndv.dat", "768"}}));
+}
+
+void TestScreenSizeDialog::failingStepIsReported_data()
+{
+    QTest::addColumn<QByteArray>("failing");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("widthFileAfter");
+    QTest::newRow("sync of the new file")
+        << QByteArray("fdatasync") << "Stream write error" << QByteArray("old qndsh");
+    QTest::newRow("rename over the old file")
+        << QByteArray("rename") << "Unable to create file \"%1qndsh.dat\""
+        << QByteArray("old qndsh");
+    // The new file has its place by then, but might not keep it through a power cut.
+    QTest::newRow("sync of the folder")
+        << QByteArray("fsync") << "Stream write error" << QByteArray("640");
+}
+
+void TestScreenSizeDialog::failingStepIsReported()
+{
+    QFETCH(QByteArray, failing);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, widthFileAfter);
+    QVERIFY(QDir().mkpath(folder));
+    for (const char *name : {"qndsh.dat", "qndv.dat", "qndf3.dat"})
+        put(folder + name, "old " + QByteArray(name).chopped(4));
+    showWithValues("640", "1080");
+    failCalls(failing.constData());
+    clickOk();
+    failCalls(nullptr);
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.text, report(message.contains("%1") ? message.arg(folder) : message));
+    QCOMPARE(folderContents(folder), Contents({{"qndsh.dat", widthFileAfter},
+                                               {"qndv.dat", "old qndv"},
+                                               {"qndf3.dat", "old qndf3"}}));
+}
+
+// Each error stops at the handler: the button's other receivers still hear the click, and no
+// event of Qt's is left half delivered (the sanitizer build finds any memory so lost).
+void TestScreenSizeDialog::failedSavesStopAtTheirHandler()
+{
+    const int saves = 100;
+    QVERIFY(QDir().mkpath(folder + "qndsh.dat"));
+    Form3->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form3));
+    delete answerer;
+    answerer = answerReports(seen, QMessageBox::Ok, saves);
+    int clicksHeard = 0;
+    connect(child<TBGRAButton>("BGRAButton1"), &TBGRAButton::clicked, [&] { ++clicksHeard; });
+    for (int i = 0; i < saves; ++i)
+        clickOk();
+    QCOMPARE(seen.count, saves);
+    QCOMPARE(clicksHeard, saves);
+    QCOMPARE(seen.text,
+             report(QStringLiteral("Unable to create file \"%1qndsh.dat\"").arg(folder)));
 }
 
 int main(int argc, char *argv[])

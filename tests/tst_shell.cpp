@@ -1,7 +1,9 @@
 #include "ErrorReport.h"
 #include "ErrorReportDriver.h"
+#include "HandlerBoundary.h"
 #include "StartUp.h"
 #include "TApplication.h"
+#include "TBGRAButton.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -21,6 +23,9 @@ private slots:
     void initTestCase();
     void formsAreCreatedOnceInOrder();
     void runShowsOnlyTheCalendarAndEndsWhenItCloses();
+    void runReturnsTheExitCode();
+    void headerButtons_data();
+    void headerButtons();
     void reportText_data();
     void reportText();
     void okInTheReportGoesOn_data();
@@ -75,6 +80,41 @@ void TestShell::runShowsOnlyTheCalendarAndEndsWhenItCloses()
     QVERIFY(Form2->isHidden() && Form3->isHidden());
 }
 
+void TestShell::runReturnsTheExitCode()
+{
+    QTimer::singleShot(0, [&] { app.exit(3); });
+    QCOMPARE(app.run(), 3);
+}
+
+void TestShell::headerButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("endsTheProgram");
+    QTest::newRow("exit button") << "BGRAButton1" << true;
+    QTest::newRow("hide button") << "BGRAButton2" << false;
+}
+
+void TestShell::headerButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, endsTheProgram);
+    bool runWentOn = false;
+    QTimer::singleShot(
+        0, [&] { QTest::mouseClick(Form1->findChild<TBGRAButton *>(button), Qt::LeftButton); });
+    // Fires only while the event loop still runs after the click; owned here so that it cannot
+    // fire in a later test's loop.
+    QTimer laterInTheRun;
+    laterInTheRun.setSingleShot(true);
+    connect(&laterInTheRun, &QTimer::timeout, [&] {
+        runWentOn = true;
+        app.exit(1);
+    });
+    laterInTheRun.start(100);
+    QCOMPARE(app.run(), endsTheProgram ? 0 : 1);
+    QCOMPARE(runWentOn, !endsTheProgram);
+    QVERIFY(Form1->isHidden());
+}
+
 void TestShell::reportText_data()
 {
     QTest::addColumn<QString>("message");
@@ -96,26 +136,37 @@ void TestShell::reportText()
 
 void TestShell::okInTheReportGoesOn_data()
 {
+    QTest::addColumn<bool>("inHandler");
     QTest::addColumn<bool>("standardException");
     QTest::addColumn<QString>("shownFirstLine");
-    QTest::newRow("std::exception") << true << "Unable to create file \"qndsh.dat\".";
-    QTest::newRow("anything else") << false << "Unknown error.";
+    QTest::newRow("std::exception from a handler")
+        << true << true << "Unable to create file \"qndsh.dat\".";
+    QTest::newRow("anything else from a handler") << true << false << "Unknown error.";
+    // What escapes code run straight from Qt's event delivery, not through a handler.
+    QTest::newRow("std::exception from event delivery")
+        << false << true << "Unable to create file \"qndsh.dat\".";
+    QTest::newRow("anything else from event delivery") << false << false << "Unknown error.";
 }
 
 void TestShell::okInTheReportGoesOn()
 {
+    QFETCH(bool, inHandler);
     QFETCH(bool, standardException);
     QFETCH(QString, shownFirstLine);
     SeenReport seen;
     answerReports(seen, QMessageBox::Ok);
     bool doneBeforeError = false;
     bool laterHandlerRan = false;
-    QTimer::singleShot(0, [&] {
+    auto failing = [&] {
         doneBeforeError = true;
         if (standardException)
             throw std::runtime_error("Unable to create file \"qndsh.dat\"");
         throw 42;
-    });
+    };
+    if (inHandler)
+        QTimer::singleShot(0, handler(failing));
+    else
+        QTimer::singleShot(0, failing);
     QTimer::singleShot(20, [&] {
         laterHandlerRan = true;
         Form1->BGRAButton1Click();
@@ -143,11 +194,16 @@ void TestShell::platformChoiceInWaylandSessions_data()
     QTest::addColumn<QByteArray>("chosen");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("platform");
-    QTest::newRow("Wayland session") << QByteArray("wayland-0") << QByteArray() << QStringList() << QByteArray("xcb");
+    QTest::newRow("Wayland session")
+        << QByteArray("wayland-0") << QByteArray() << QStringList() << QByteArray("xcb");
     QTest::newRow("X11 session") << QByteArray() << QByteArray() << QStringList() << QByteArray();
-    QTest::newRow("user chose by variable") << QByteArray("wayland-0") << QByteArray("wayland") << QStringList() << QByteArray("wayland");
-    QTest::newRow("user chose by argument") << QByteArray("wayland-0") << QByteArray() << QStringList({"-platform", "wayland"}) << QByteArray();
-    QTest::newRow("other arguments") << QByteArray("wayland-0") << QByteArray() << QStringList({"--anything"}) << QByteArray("xcb");
+    QTest::newRow("user chose by variable") << QByteArray("wayland-0") << QByteArray("wayland")
+                                            << QStringList() << QByteArray("wayland");
+    QTest::newRow("user chose by argument")
+        << QByteArray("wayland-0") << QByteArray() << QStringList({"-platform", "wayland"})
+        << QByteArray();
+    QTest::newRow("other arguments") << QByteArray("wayland-0") << QByteArray()
+                                     << QStringList({"--anything"}) << QByteArray("xcb");
 }
 
 void TestShell::platformChoiceInWaylandSessions()
