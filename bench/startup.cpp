@@ -43,8 +43,8 @@ struct Options {
 struct Sample {
     double startupMs = 0;
     double rssMiB = 0;
-    double cpuMs = 0;       // utime + stime, in clock ticks
-    double cpuExactMs = 0;  // scheduler run time summed over the threads, in nanoseconds
+    double cpuMs = 0;       // utime + stime in milliseconds, as precise as a clock tick
+    double cpuExactMs = 0;  // scheduler run time summed over the threads, in milliseconds
     long contextSwitches = 0;        // all threads
     long mainContextSwitches = 0;    // the main thread only, as /proc/PID/status shows it
 };

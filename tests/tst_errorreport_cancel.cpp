@@ -1,4 +1,5 @@
 #include "ErrorReportDriver.h"
+#include "HandlerBoundary.h"
 #include "StartUp.h"
 #include "TApplication.h"
 #include "Unit1.h"
@@ -28,13 +29,13 @@ void TestErrorReportCancel::cancelEndsAtOnceWithoutClosingTheMainForm()
     SeenReport seen;
     answerReports(seen, QMessageBox::Cancel);
     int handlersRun = 0;
-    auto failingHandler = [&] {
+    auto failingHandler = handler([&] {
         ++handlersRun;
         throw std::runtime_error("Stream write error");
-    };
+    });
     QTimer::singleShot(0, failingHandler);
     Form1->show();
-    QCOMPARE(app.exec(), 0);
+    QCOMPARE(app.run(), 0);
     QCOMPARE(seen.count, 1);
     // The main form's close step did not run: it was never hidden.
     QVERIFY(Form1->isVisible());
