@@ -5,3 +5,4 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/build.sh"
 cd "$top/build"
 ctest --output-on-failure --timeout 300
+bash "$top/scripts/sanitize.sh"
