@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -67,6 +68,7 @@ private slots:
     void anyLockLeftBehindIsTakenOver_data();
     void anyLockLeftBehindIsTakenOver();
     void oldLockOfARunningInstanceHolds();
+    void lockHolderThatDoesNotAnswerIsPassedOver();
     void brokenRuntimeFolderFallsBack_data();
     void brokenRuntimeFolderFallsBack();
     void withNoUsableFolderTheStartGoesOn();
@@ -205,6 +207,20 @@ void TestSingleInstance::oldLockOfARunningInstanceHolds() {
                              QFileDevice::FileModificationTime));
     lock.close();
     secondStartIsHeardBy(first);
+}
+
+void TestSingleInstance::lockHolderThatDoesNotAnswerIsPassedOver() {
+    // A live process holds the lock but listens nowhere, as one that hangs would.
+    const int held = ::open(QFile::encodeName(runtimePath("lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("does not answer; starting anyway")));
+    SingleInstance first(folders());
+    QVERIFY(first.claim());
+    secondStartIsHeardBy(first);
+    ::close(held);
 }
 
 void TestSingleInstance::brokenRuntimeFolderFallsBack_data() {
