@@ -16,7 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto AskFor = std::chrono::seconds(5);
 constexpr auto AskAgainAfter = std::chrono::milliseconds(50);
 // Bounds each blocking step: a connect to a full queue, the answer.
 constexpr timeval StepLimit = {1, 0};
@@ -45,17 +44,18 @@ bool askOnce(const sockaddr_un &address) {
 
 } // namespace
 
-bool askToShow(const QByteArray &socketPath) {
+bool askToShow(const QByteArray &socketPath, std::chrono::milliseconds patience) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (socketPath.size() >= int(sizeof address.sun_path))
         return false;
     std::memcpy(address.sun_path, socketPath.constData(), socketPath.size());
-    const auto giveUp = Clock::now() + AskFor;
-    do {
+    const auto giveUp = Clock::now() + patience;
+    for (;;) {
         if (askOnce(address))
             return true;
+        if (Clock::now() >= giveUp)
+            return false;
         std::this_thread::sleep_for(AskAgainAfter);
-    } while (Clock::now() < giveUp);
-    return false;
+    }
 }

@@ -54,6 +54,7 @@ ShowRequestListener::ShowRequestListener(QObject *parent) : QObject(parent) {
 ShowRequestListener::~ShowRequestListener() {
     if (m_fd < 0)
         return;
+    m_notifier.reset();
     ::close(m_fd);
     // Only our own socket goes: a later start may have put its own in our place.
     struct stat status;

@@ -51,11 +51,16 @@ SingleInstance::SingleInstance(const QStringList &folders, QObject *parent)
 
 SingleInstance::~SingleInstance() {
     m_listener.reset();
+    releaseLock();
+}
+
+void SingleInstance::releaseLock() {
     if (m_lockFd < 0)
         return;
     // Removed while still locked, so that no start takes the lock of a file that is gone.
     ::unlink(m_lockPath.constData());
     ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 QStringList SingleInstance::defaultFolders() {
@@ -91,12 +96,18 @@ SingleInstance::Outcome SingleInstance::claimIn(const QString &folder) {
     const QByteArray socketPath = QFile::encodeName(dir.filePath(fileName("socket")));
     QString failure;
     if (takeLock(lockPath, &failure)) {
+        // An instance that took the socket over from one that did not answer listens without the
+        // lock, and so does one whose lock file was removed under it.
+        struct stat status;
+        if (::lstat(socketPath.constData(), &status) == 0 && askToShow(socketPath, {})) {
+            releaseLock();
+            return Outcome::AnotherShown;
+        }
         if (listen(socketPath, &failure))
             return Outcome::Listening;
-        ::close(m_lockFd);
-        m_lockFd = -1;
+        releaseLock();
     } else if (failure.isEmpty()) {
-        if (askToShow(socketPath))
+        if (askToShow(socketPath, std::chrono::seconds(5)))
             return Outcome::AnotherShown;
         // The lock's holder lives but does not answer: this start takes the socket over, so that
         // later starts reach a window that answers.
@@ -112,7 +123,7 @@ SingleInstance::Outcome SingleInstance::claimIn(const QString &folder) {
 bool SingleInstance::takeLock(const QByteArray &path, QString *failure) {
     // A file that was replaced between opening and locking is locked again under its new name.
     for (;;) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             *failure = QStringLiteral("the lock file cannot be opened: ") + systemError();
             return false;

@@ -33,6 +33,7 @@ private:
     enum class Outcome { Listening, AnotherShown, Unusable };
     Outcome claimIn(const QString &folder);
     bool takeLock(const QByteArray &path, QString *failure);
+    void releaseLock();
     bool listen(const QByteArray &path, QString *failure);
 
     QStringList m_folders;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 
-int writeEnd = -1;
+volatile std::sig_atomic_t writeEnd = -1;
 
 void onSignal(int) {
     const int savedErrno = errno;

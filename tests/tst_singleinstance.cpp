@@ -220,7 +220,9 @@ void TestSingleInstance::lockHolderThatDoesNotAnswerIsPassedOver() {
     SingleInstance first(folders());
     QVERIFY(first.claim());
     secondStartIsHeardBy(first);
+    // Once the silent holder is gone, the start that took over is still the one that answers.
     ::close(held);
+    secondStartIsHeardBy(first);
 }
 
 void TestSingleInstance::brokenRuntimeFolderFallsBack_data() {
