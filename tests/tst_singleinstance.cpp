@@ -108,7 +108,7 @@ bool TestSingleInstance::secondStartIsAnswered() {
         done = true;
     });
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
     second.join();
     return !claimed;
 }
