@@ -1,94 +1,159 @@
 #include "SingleInstance.h"
 
-#include <QDir>
-#include <QLocalSocket>
-#include <QStandardPaths>
-#include <QThread>
+#include "ShowRequestClient.h"
 
-#ifdef Q_OS_UNIX
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
-QString userTag()
-{
-#ifdef Q_OS_UNIX
-    return QString::number(::getuid());
-#else
-    return qEnvironmentVariable("USERNAME");
-#endif
+QString fileName(const char *kind) {
+    return QStringLiteral("quendra-%1.%2").arg(::geteuid()).arg(QLatin1String(kind));
 }
 
-constexpr int ConnectAttempts = 20;
-constexpr int ConnectWaitMs = 100;
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Why `folder` cannot hold the lock and the socket, or nothing when it can. A missing folder is
+// made, private to the user.
+QString whyUnusable(const QString &folder) {
+    if (folder.isEmpty())
+        return QStringLiteral("no runtime folder is set (XDG_RUNTIME_DIR)");
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return systemError();
+    struct stat status;
+    if (::lstat(path.constData(), &status) != 0)
+        return systemError();
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("it is a symbolic link");
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("it belongs to another user");
+    if (status.st_mode & 077)
+        return QStringLiteral("other users can enter it");
+    return {};
+}
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &folder, QObject *parent)
-    : QObject(parent),
-      m_socketPath(QDir(folder).filePath(QStringLiteral("quendra-%1.socket").arg(userTag()))),
-      m_lock(QDir(folder).filePath(QStringLiteral("quendra-%1.lock").arg(userTag())))
-{
-    // A running instance holds its lock for as long as it runs, however old the file grows.
-    m_lock.setStaleLockTime(0);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    m_server.setMaxPendingConnections(4);
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *socket = m_server.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
+SingleInstance::SingleInstance(const QStringList &folders, QObject *parent)
+    : QObject(parent), m_folders(folders) {}
+
+SingleInstance::~SingleInstance() {
+    m_listener.reset();
+    releaseLock();
+}
+
+void SingleInstance::releaseLock() {
+    if (m_lockFd < 0)
+        return;
+    // Removed while still locked, so that no start takes the lock of a file that is gone.
+    ::unlink(m_lockPath.constData());
+    ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
+QStringList SingleInstance::defaultFolders() {
+    return {qEnvironmentVariable("XDG_RUNTIME_DIR"),
+            QDir::tempPath() + QStringLiteral("/quendra-%1").arg(::geteuid())};
+}
+
+bool SingleInstance::claim() {
+    for (const QString &folder : std::as_const(m_folders)) {
+        switch (claimIn(folder)) {
+        case Outcome::Listening:
+            return true;
+        case Outcome::AnotherShown:
+            return false;
+        case Outcome::Unusable:
+            break;
         }
-    });
-}
-
-QString SingleInstance::defaultFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-}
-
-QByteArray SingleInstance::showRequest()
-{
-    return QByteArrayLiteral("quendra-show\n");
-}
-
-bool SingleInstance::claim()
-{
-    // The lock file names the process that holds it, so a lock left by a crashed run is taken over.
-    if (!m_lock.tryLock(0))
-        return m_lock.error() != QLockFile::LockFailedError;
-    // A socket file can outlive a crashed run; the lock says it is stale.
-    QLocalServer::removeServer(m_socketPath);
-    m_server.listen(m_socketPath);
+    }
+    qWarning("quendra: no private folder could be used, so this start runs without knowing of "
+             "other starts and cannot be reached by later ones");
     return true;
 }
 
-bool SingleInstance::askRunningInstanceToShow()
-{
-    const QByteArray request = showRequest();
-    // The running instance may still be starting up and not yet listening.
-    for (int attempt = 0; attempt < ConnectAttempts; ++attempt) {
-        QLocalSocket socket;
-        socket.connectToServer(m_socketPath);
-        if (socket.waitForConnected(ConnectWaitMs)) {
-            socket.write(request);
-            const bool sent = socket.waitForBytesWritten(1000);
-            socket.disconnectFromServer();
-            return sent;
-        }
-        QThread::msleep(ConnectWaitMs);
+SingleInstance::Outcome SingleInstance::claimIn(const QString &folder) {
+    const QString unusable = whyUnusable(folder);
+    if (!unusable.isEmpty()) {
+        qWarning("quendra: cannot use the folder \"%s\": %s", qPrintable(folder),
+                 qPrintable(unusable));
+        return Outcome::Unusable;
     }
-    return false;
+    const QDir dir(folder);
+    const QByteArray lockPath = QFile::encodeName(dir.filePath(fileName("lock")));
+    const QByteArray socketPath = QFile::encodeName(dir.filePath(fileName("socket")));
+    QString failure;
+    if (takeLock(lockPath, &failure)) {
+        // An instance that took the socket over from one that did not answer listens without the
+        // lock, and so does one whose lock file was removed under it.
+        struct stat status;
+        if (::lstat(socketPath.constData(), &status) == 0 && askToShow(socketPath, {})) {
+            releaseLock();
+            return Outcome::AnotherShown;
+        }
+        if (listen(socketPath, &failure))
+            return Outcome::Listening;
+        releaseLock();
+    } else if (failure.isEmpty()) {
+        if (askToShow(socketPath, std::chrono::seconds(5)))
+            return Outcome::AnotherShown;
+        // The lock's holder lives but does not answer: this start takes the socket over, so that
+        // later starts reach a window that answers.
+        qWarning("quendra: another instance holds \"%s\" but does not answer; starting anyway",
+                 lockPath.constData());
+        if (listen(socketPath, &failure))
+            return Outcome::Listening;
+    }
+    qWarning("quendra: cannot use the folder \"%s\": %s", qPrintable(folder), qPrintable(failure));
+    return Outcome::Unusable;
 }
 
-void SingleInstance::readRequest(QLocalSocket *socket)
-{
-    // Exactly the one request is honoured; anything else ends the connection unanswered.
-    const QByteArray request = showRequest();
-    const QByteArray received = socket->peek(request.size() + 1);
-    if (received != request && request.startsWith(received))
-        return;
-    if (received == request)
-        emit showRequested();
-    socket->abort();
+bool SingleInstance::takeLock(const QByteArray &path, QString *failure) {
+    // A file that was replaced between opening and locking is locked again under its new name.
+    for (;;) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            *failure = QStringLiteral("the lock file cannot be opened: ") + systemError();
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK)
+                *failure = QStringLiteral("the lock file cannot be locked: ") + systemError();
+            ::close(fd);
+            return false;
+        }
+        struct stat opened, named;
+        if (::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            m_lockFd = fd;
+            m_lockPath = path;
+            return true;
+        }
+        ::close(fd);
+    }
+}
+
+bool SingleInstance::listen(const QByteArray &path, QString *failure) {
+    auto listener = std::make_unique<ShowRequestListener>();
+    const QString error = listener->listen(path);
+    if (!error.isEmpty()) {
+        *failure = QStringLiteral("the socket cannot be made: ") + error;
+        return false;
+    }
+    m_listener = std::move(listener);
+    connect(m_listener.get(), &ShowRequestListener::showRequested, this,
+            &SingleInstance::showRequested);
+    return true;
 }

@@ -1,37 +1,43 @@
 #pragma once
 
-#include <QLocalServer>
-#include <QLockFile>
+#include "ShowRequestListener.h"
+
 #include <QObject>
-#include <QString>
+#include <QStringList>
+
+#include <memory>
 
 // One running instance per user. The first start holds a lock and listens on a private local
 // socket; a later start finds the lock taken and asks the running instance to show its window.
-class SingleInstance : public QObject
-{
+// The lock is an advisory lock on an open file, so it ends with the process that holds it, however
+// that ends, and whatever the file holds.
+class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
-    // `folder` must be private to the user, such as the runtime folder.
-    explicit SingleInstance(const QString &folder, QObject *parent = nullptr);
+    // The folders to try in turn; each must be a folder that only the user can enter.
+    explicit SingleInstance(const QStringList &folders, QObject *parent = nullptr);
+    ~SingleInstance() override;
 
-    // The user's runtime folder, which only the user can enter.
-    static QString defaultFolder();
+    // The user's runtime folder, then a folder of the user's own in the temporary folder.
+    static QStringList defaultFolders();
 
-    // False when another instance runs; true otherwise, listening when the lock could be had.
+    // False when a running instance answered and was asked to show its window. True when this
+    // start is to run: it holds the lock and listens, or says on standard error what failed.
     bool claim();
-    // From a later start: asks the running instance to show its window.
-    bool askRunningInstanceToShow();
-
-    static QByteArray showRequest();
 
 signals:
     void showRequested();
 
 private:
-    void readRequest(class QLocalSocket *socket);
+    enum class Outcome { Listening, AnotherShown, Unusable };
+    Outcome claimIn(const QString &folder);
+    bool takeLock(const QByteArray &path, QString *failure);
+    void releaseLock();
+    bool listen(const QByteArray &path, QString *failure);
 
-    QString m_socketPath;
-    QLockFile m_lock;
-    QLocalServer m_server;
+    QStringList m_folders;
+    int m_lockFd = -1;
+    QByteArray m_lockPath;
+    std::unique_ptr<ShowRequestListener> m_listener;
 };

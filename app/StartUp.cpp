@@ -1,9 +1,11 @@
 #include "StartUp.h"
 
 #include "BringToFront.h"
+#include "DesktopCheck.h"
 #include "SingleInstance.h"
 #include "SvgImage.h"
 #include "TApplication.h"
+#include "TerminationSignals.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -37,15 +39,17 @@ void createForms(TApplication &application)
 int runQuendra(int &argc, char **argv)
 {
     preferX11InWaylandSession(argc, argv);
-    TApplication application(argc, argv);
-    SingleInstance instance(SingleInstance::defaultFolder());
-    if (!instance.claim()) {
-        if (instance.askRunningInstanceToShow())
-            return 0;
-        qWarning("quendra: another instance runs but does not answer");
+    if (!desktopIsThere(argc, argv))
         return 1;
-    }
+    TApplication application(argc, argv);
+    // Watched before the lock is taken, so that no signal can leave the lock and socket behind.
+    TerminationSignals sessionEnd;
+    SingleInstance instance(SingleInstance::defaultFolders());
+    if (!instance.claim())
+        return 0;
     createForms(application);
     QObject::connect(&instance, &SingleInstance::showRequested, [] { bringToFront(Form1); });
+    // The end of the session closes the calendar window as its exit button does.
+    QObject::connect(&sessionEnd, &TerminationSignals::received, [] { Form1->close(); });
     return application.run();
 }

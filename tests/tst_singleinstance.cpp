@@ -2,17 +2,61 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-class TestSingleInstance : public QObject
-{
+namespace {
+
+// A client that connects and sends what it is given, or nothing.
+class RawClient {
+public:
+    explicit RawClient(const QString &socketPath) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(socketPath).constData(),
+                 sizeof address.sun_path);
+        connected =
+            fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(fd); }
+
+    bool send(const QByteArray &bytes) const {
+        return ::send(fd, bytes.constData(), bytes.size(), MSG_NOSIGNAL) == bytes.size();
+    }
+    // True once the other end has closed the connection.
+    bool hungUp() const {
+        char byte;
+        return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+
+    int fd;
+    bool connected;
+};
+
+QString name(const char *kind) {
+    return QStringLiteral("quendra-%1.%2").arg(::geteuid()).arg(QLatin1String(kind));
+}
+
+int openDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject {
     Q_OBJECT
 
 private slots:
@@ -21,110 +65,286 @@ private slots:
     void socketIsPrivateToTheUser();
     void otherBytesChangeNothing_data();
     void otherBytesChangeNothing();
-    void leftoversOfACrashedRunAreTakenOver();
+    void anyLockLeftBehindIsTakenOver_data();
+    void anyLockLeftBehindIsTakenOver();
     void oldLockOfARunningInstanceHolds();
+    void lockHolderThatDoesNotAnswerIsPassedOver();
+    void brokenRuntimeFolderFallsBack_data();
+    void brokenRuntimeFolderFallsBack();
+    void withNoUsableFolderTheStartGoesOn();
+    void silentConnectionIsClosed();
+    void manySilentConnectionsDoNotDeafen();
+    void runningOutOfDescriptorsDoesNotDeafen();
+    void endOfRunRemovesLockAndSocket();
 
 private:
-    void secondStartIsHeard();
-    QString path(const char *suffix) const
-    {
-        return folder->filePath(QStringLiteral("quendra-%1.%2").arg(::getuid()).arg(suffix));
-    }
+    // A later start in this process, run on a thread of its own so that the first one's event
+    // loop can answer it; true when it was answered.
+    bool secondStartIsAnswered();
+    void secondStartIsHeardBy(SingleInstance &first);
+    QString runtimePath(const char *kind) const { return QDir(runtime).filePath(name(kind)); }
+    QString fallbackPath(const char *kind) const { return QDir(fallback).filePath(name(kind)); }
+    QStringList folders() const { return {runtime, fallback}; }
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<QTemporaryDir> top;
+    QString runtime;
+    QString fallback;
 };
 
-void TestSingleInstance::init()
-{
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
+void TestSingleInstance::init() {
+    top = std::make_unique<QTemporaryDir>();
+    QVERIFY(top->isValid());
+    runtime = top->filePath(QStringLiteral("runtime"));
+    fallback = top->filePath(QStringLiteral("fallback"));
+    QVERIFY(QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
-void TestSingleInstance::secondStartIsHeard()
-{
-    SingleInstance first(folder->path());
-    QVERIFY(first.claim());
+bool TestSingleInstance::secondStartIsAnswered() {
+    std::atomic<bool> done = false;
+    bool claimed = true;
+    std::thread second([&] {
+        SingleInstance instance(folders());
+        claimed = instance.claim();
+        done = true;
+    });
+    while (!done)
+        QTest::qWait(5);
+    second.join();
+    return !claimed;
+}
+
+void TestSingleInstance::secondStartIsHeardBy(SingleInstance &first) {
     QSignalSpy shown(&first, &SingleInstance::showRequested);
-
-    SingleInstance second(folder->path());
-    QVERIFY(!second.claim());
-    QVERIFY(second.askRunningInstanceToShow());
-    QTRY_COMPARE(shown.count(), 1);
+    QVERIFY(secondStartIsAnswered());
+    QCOMPARE(shown.count(), 1);
 }
 
-void TestSingleInstance::secondStartAsksTheFirstToShow()
-{
-    secondStartIsHeard();
+void TestSingleInstance::secondStartAsksTheFirstToShow() {
+    SingleInstance first(folders());
+    QVERIFY(first.claim());
+    secondStartIsHeardBy(first);
 }
 
-void TestSingleInstance::socketIsPrivateToTheUser()
-{
-    SingleInstance first(folder->path());
+void TestSingleInstance::socketIsPrivateToTheUser() {
+    SingleInstance first(folders());
     QVERIFY(first.claim());
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    QVERIFY(QFileInfo::exists(path("socket")));
-    QCOMPARE(QFileInfo(path("socket")).permissions() & others, QFile::Permissions());
+    QVERIFY(QFileInfo::exists(runtimePath("socket")));
+    QCOMPARE(QFileInfo(runtimePath("socket")).permissions() & others, QFile::Permissions());
 }
 
-void TestSingleInstance::otherBytesChangeNothing_data()
-{
+void TestSingleInstance::otherBytesChangeNothing_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("other words") << QByteArray("hello, world\n");
-    QTest::newRow("request and more") << SingleInstance::showRequest() + "rm -rf /\n";
+    QTest::newRow("request and more") << QByteArray("quendra-show\nrm -rf /\n");
+    QTest::newRow("request without its line end, then more") << QByteArray("quendra-showx");
     QTest::newRow("binary") << QByteArray("\x00\xff\x10quendra", 10);
 }
 
-void TestSingleInstance::otherBytesChangeNothing()
-{
+void TestSingleInstance::otherBytesChangeNothing() {
     QFETCH(QByteArray, bytes);
-    SingleInstance first(folder->path());
+    SingleInstance first(folders());
     QVERIFY(first.claim());
     QSignalSpy shown(&first, &SingleInstance::showRequested);
 
-    QLocalSocket socket;
-    socket.connectToServer(path("socket"));
-    QVERIFY(socket.waitForConnected(1000));
-    socket.write(bytes);
-    QVERIFY(socket.waitForBytesWritten(1000));
-    // The running instance hangs up on what it does not know.
-    QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+    RawClient client(runtimePath("socket"));
+    QVERIFY(client.connected);
+    QVERIFY(client.send(bytes));
+    // The running instance hangs up on what it does not know, before the silence limit.
+    QTRY_VERIFY_WITH_TIMEOUT(client.hungUp(), 1000);
     QCOMPARE(shown.count(), 0);
 
     // And still answers the real request afterwards.
-    SingleInstance second(folder->path());
-    QVERIFY(second.askRunningInstanceToShow());
-    QTRY_COMPARE(shown.count(), 1);
+    secondStartIsHeardBy(first);
 }
 
-void TestSingleInstance::leftoversOfACrashedRunAreTakenOver()
-{
-    // A lock naming a process that no longer runs, and a socket nobody listens on.
-    QFile lock(path("lock"));
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write("2147483646\nquendra\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    lock.close();
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray socketPath = QFile::encodeName(path("socket"));
-    qstrncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path);
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ::close(fd);
-
-    secondStartIsHeard();
+void TestSingleInstance::anyLockLeftBehindIsTakenOver_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("isFolder");
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    QTest::newRow("garbage") << QByteArray("garbage\nnot a pid\n") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01\x00", 5) << false;
+    QTest::newRow("a folder") << QByteArray() << true;
+    QTest::newRow("a dead pid") << "2147483646\nquendra\n" + host + "\n" << false;
+    QTest::newRow("a live pid of another program")
+        << QByteArray::number(::getppid()) + "\nbash\n" + host + "\n"
+        << false;
 }
 
-void TestSingleInstance::oldLockOfARunningInstanceHolds()
-{
-    SingleInstance first(folder->path());
+void TestSingleInstance::anyLockLeftBehindIsTakenOver() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, isFolder);
+    if (isFolder) {
+        QVERIFY(QDir().mkdir(runtimePath("lock")));
+    } else {
+        QFile lock(runtimePath("lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QCOMPARE(lock.write(content), content.size());
+    }
+    // And a socket that nobody listens on any more.
+    {
+        RawClient unbound(QString{});
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(runtimePath("socket")).constData(),
+                 sizeof address.sun_path);
+        QCOMPARE(::bind(unbound.fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    }
+
+    SingleInstance first(folders());
     QVERIFY(first.claim());
-    QFile lock(path("lock"));
+    secondStartIsHeardBy(first);
+}
+
+void TestSingleInstance::oldLockOfARunningInstanceHolds() {
+    SingleInstance first(folders());
+    QVERIFY(first.claim());
+    QFile lock(runtimePath("lock"));
     QVERIFY(lock.open(QIODevice::ReadWrite));
-    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                             QFileDevice::FileModificationTime));
     lock.close();
-    SingleInstance second(folder->path());
-    QVERIFY(!second.claim());
+    secondStartIsHeardBy(first);
+}
+
+void TestSingleInstance::lockHolderThatDoesNotAnswerIsPassedOver() {
+    // A live process holds the lock but listens nowhere, as one that hangs would.
+    const int held = ::open(QFile::encodeName(runtimePath("lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("does not answer; starting anyway")));
+    SingleInstance first(folders());
+    QVERIFY(first.claim());
+    secondStartIsHeardBy(first);
+    // Once the silent holder is gone, the start that took over is still the one that answers.
+    ::close(held);
+    secondStartIsHeardBy(first);
+}
+
+void TestSingleInstance::brokenRuntimeFolderFallsBack_data() {
+    QTest::addColumn<QString>("breakage");
+    QTest::newRow("missing, and cannot be made") << QStringLiteral("missing");
+    QTest::newRow("a file") << QStringLiteral("file");
+    QTest::newRow("a symbolic link") << QStringLiteral("link");
+    QTest::newRow("others can enter it") << QStringLiteral("open");
+    QTest::newRow("another user's") << QStringLiteral("foreign");
+    QTest::newRow("a folder at the socket's path") << QStringLiteral("socket is a folder");
+    QTest::newRow("a path too long for a socket") << QStringLiteral("long");
+}
+
+void TestSingleInstance::brokenRuntimeFolderFallsBack() {
+    QFETCH(QString, breakage);
+    QVERIFY(QDir(runtime).removeRecursively());
+    if (breakage == QLatin1String("missing")) {
+        runtime = top->filePath(QStringLiteral("gone/runtime"));
+    } else if (breakage == QLatin1String("file")) {
+        QFile file(runtime);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (breakage == QLatin1String("link")) {
+        QVERIFY(QDir().mkdir(top->filePath(QStringLiteral("target"))));
+        QVERIFY(::chmod(QFile::encodeName(top->filePath(QStringLiteral("target"))), 0700) == 0);
+        QVERIFY(QFile::link(top->filePath(QStringLiteral("target")), runtime));
+    } else if (breakage == QLatin1String("open")) {
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(::chmod(QFile::encodeName(runtime), 0755) == 0);
+    } else if (breakage == QLatin1String("foreign")) {
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(::chmod(QFile::encodeName(runtime), 0700) == 0);
+        if (::chown(QFile::encodeName(runtime), 65534, 65534) != 0)
+            QSKIP("only the superuser can give a folder to another user");
+    } else if (breakage == QLatin1String("socket is a folder")) {
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(::chmod(QFile::encodeName(runtime), 0700) == 0);
+        QVERIFY(QDir().mkdir(runtimePath("socket")));
+    } else if (breakage == QLatin1String("long")) {
+        runtime = top->filePath(QString(120, QLatin1Char('r')));
+    }
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("cannot use the folder \"%1\": .+")
+                                                .arg(QRegularExpression::escape(runtime))));
+    SingleInstance first(folders());
+    QVERIFY(first.claim());
+    QVERIFY(QFileInfo(fallbackPath("socket")).exists());
+    QCOMPARE(QFileInfo(fallback).permissions(), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadUser |
+                                                    QFile::WriteUser | QFile::ExeUser);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot use the folder")));
+    secondStartIsHeardBy(first);
+}
+
+void TestSingleInstance::withNoUsableFolderTheStartGoesOn() {
+    QVERIFY(QDir(runtime).removeRecursively());
+    for (const QString &path : folders()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot use the folder")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot use the folder")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no private folder")));
+    SingleInstance alone(folders());
+    QVERIFY(alone.claim());
+}
+
+void TestSingleInstance::silentConnectionIsClosed() {
+    SingleInstance first(folders());
+    QVERIFY(first.claim());
+    RawClient silent(runtimePath("socket"));
+    QVERIFY(silent.connected);
+    QTRY_VERIFY_WITH_TIMEOUT(silent.hungUp(), 10000);
+}
+
+void TestSingleInstance::manySilentConnectionsDoNotDeafen() {
+    SingleInstance first(folders());
+    QVERIFY(first.claim());
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 50; ++i)
+        silent.push_back(std::make_unique<RawClient>(runtimePath("socket")));
+    QTest::qWait(100);
+    secondStartIsHeardBy(first);
+    // Those beyond the few that are held were hung up on.
+    QVERIFY(std::count_if(silent.begin(), silent.end(),
+                          [](const auto &c) { return c->hungUp(); }) >= 40);
+}
+
+void TestSingleInstance::runningOutOfDescriptorsDoesNotDeafen() {
+    SingleInstance first(folders());
+    QVERIFY(first.claim());
+    rlimit saved;
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = rlim_t(openDescriptors() + 8);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    {
+        // Each silent connection takes the last descriptors, so the instance has none to accept
+        // with.
+        std::vector<std::unique_ptr<RawClient>> silent;
+        while (silent.size() < 16) {
+            auto client = std::make_unique<RawClient>(runtimePath("socket"));
+            if (client->fd < 0)
+                break;
+            silent.push_back(std::move(client));
+        }
+        QVERIFY(silent.size() >= 4);
+        QTest::qWait(300);
+    }
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    secondStartIsHeardBy(first);
+}
+
+void TestSingleInstance::endOfRunRemovesLockAndSocket() {
+    {
+        SingleInstance first(folders());
+        QVERIFY(first.claim());
+        QVERIFY(QFileInfo::exists(runtimePath("lock")));
+        QVERIFY(QFileInfo::exists(runtimePath("socket")));
+    }
+    QVERIFY(!QFileInfo::exists(runtimePath("lock")));
+    QVERIFY(!QFileInfo::exists(runtimePath("socket")));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -1,0 +1,47 @@
+#include "DesktopCheck.h"
+
+#include <QByteArray>
+
+#include <cstdio>
+#include <cstring>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// The value of Qt's option `-name value` (or `--name value`), or null.
+const char *optionValue(int argc, char **argv, const char *name) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char *option = argv[i] + (std::strncmp(argv[i], "--", 2) == 0 ? 2 : 1);
+        if (argv[i][0] == '-' && std::strcmp(option, name) == 0)
+            return argv[i + 1];
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool desktopIsThere(int argc, char **argv) {
+    const char *platform = optionValue(argc, argv, "platform");
+    const QByteArray chosen = platform ? QByteArray(platform) : qgetenv("QT_QPA_PLATFORM");
+    // Left to Qt: another platform, or Qt's own choice in a Wayland session.
+    if (chosen.isEmpty() ? !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                         : !chosen.startsWith("xcb"))
+        return true;
+    const char *argument = optionValue(argc, argv, "display");
+    const QByteArray display = argument ? QByteArray(argument) : qgetenv("DISPLAY");
+    if (display.isEmpty()) {
+        std::fprintf(stderr, "quendra: there is no desktop to show the window on: DISPLAY is not "
+                             "set\n");
+        return false;
+    }
+    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (!opened)
+        std::fprintf(stderr,
+                     "quendra: there is no desktop to show the window on: the display \"%s\" "
+                     "cannot be opened\n",
+                     display.constData());
+    return opened;
+}

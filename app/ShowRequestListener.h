@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+#include <sys/types.h>
+
+class QSocketNotifier;
+
+// The running instance's side of the local socket: takes the show request from later starts,
+// answers it, and hangs up on anything else. Connections that stay silent are closed after a
+// short time and only a few are held at once, so that no client can make the instance deaf.
+class ShowRequestListener : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ShowRequestListener(QObject *parent = nullptr);
+    ~ShowRequestListener() override;
+
+    // Binds and listens at `path`, where nothing but a socket left by an ended run may be;
+    // returns the reason on failure.
+    QString listen(const QByteArray &path);
+
+signals:
+    void showRequested();
+
+private:
+    struct Connection;
+
+    void acceptPending();
+    void hold(int fd);
+    void readFrom(Connection *connection);
+    void drop(Connection *connection);
+
+    int m_fd = -1;
+    QByteArray m_path;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QTimer m_acceptAgain;
+    QList<Connection *> m_connections;
+};
