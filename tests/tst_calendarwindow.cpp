@@ -17,9 +17,9 @@ QRgb over(QRgb base, QRgb top, int alpha) {
                 channel(qBlue(base), qBlue(top)));
 }
 
-bool near(QRgb a, QRgb b) {
-    return qAbs(qRed(a) - qRed(b)) <= 1 && qAbs(qGreen(a) - qGreen(b)) <= 1 &&
-           qAbs(qBlue(a) - qBlue(b)) <= 1;
+bool near(QRgb a, QRgb b, int tolerance) {
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 } // namespace
@@ -97,27 +97,30 @@ void TestCalendarWindow::headerStripColoursAndBevel_data() {
     const QRgb black = 0xFF000000;
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QRgb>("colour");
+    // Blending the bevel may round either way; the gradient rows are exact.
+    QTest::addColumn<int>("tolerance");
     // Light runs along the top and left, dark along the bottom and right, each edge to its end:
     // the two corners where they meet belong to the dark edge.
-    QTest::newRow("top-left corner") << QPoint(0, 0) << over(red, white, 180);
-    QTest::newRow("top-right corner") << QPoint(193, 0) << over(red, black, 160);
-    QTest::newRow("bottom-left corner") << QPoint(0, 27) << over(moneyGreen, black, 160);
-    QTest::newRow("bottom-right corner") << QPoint(193, 27) << over(moneyGreen, black, 160);
-    QTest::newRow("top edge") << QPoint(60, 0) << over(red, white, 180);
-    QTest::newRow("left edge") << QPoint(0, 13) << over(row(13), white, 180);
-    QTest::newRow("bottom edge") << QPoint(60, 27) << over(moneyGreen, black, 160);
-    QTest::newRow("right edge") << QPoint(193, 13) << over(row(13), black, 160);
-    QTest::newRow("first inner row") << QPoint(60, 1) << row(1);
-    QTest::newRow("middle row") << QPoint(60, 13) << row(13);
-    QTest::newRow("last inner row") << QPoint(60, 26) << row(26);
+    QTest::newRow("top-left corner") << QPoint(0, 0) << over(red, white, 180) << 1;
+    QTest::newRow("top-right corner") << QPoint(193, 0) << over(red, black, 160) << 1;
+    QTest::newRow("bottom-left corner") << QPoint(0, 27) << over(moneyGreen, black, 160) << 1;
+    QTest::newRow("bottom-right corner") << QPoint(193, 27) << over(moneyGreen, black, 160) << 1;
+    QTest::newRow("top edge") << QPoint(60, 0) << over(red, white, 180) << 1;
+    QTest::newRow("left edge") << QPoint(0, 13) << over(row(13), white, 180) << 1;
+    QTest::newRow("bottom edge") << QPoint(60, 27) << over(moneyGreen, black, 160) << 1;
+    QTest::newRow("right edge") << QPoint(193, 13) << over(row(13), black, 160) << 1;
+    QTest::newRow("first inner row") << QPoint(60, 1) << row(1) << 0;
+    QTest::newRow("middle row") << QPoint(60, 13) << row(13) << 0;
+    QTest::newRow("last inner row") << QPoint(60, 26) << row(26) << 0;
 }
 
 void TestCalendarWindow::headerStripColoursAndBevel() {
     QFETCH(QPoint, at);
     QFETCH(QRgb, colour);
+    QFETCH(int, tolerance);
     const QImage image = child<TBGRAPanel>("BGRAPanel1")->grab().toImage();
     QVERIFY2(
-        near(image.pixel(at), colour),
+        near(image.pixel(at), colour, tolerance),
         qPrintable(
             QStringLiteral("%1 instead of %2").arg(image.pixel(at), 8, 16).arg(colour, 8, 16)));
 }
