@@ -5,6 +5,18 @@
 
 using namespace GradientMath;
 
+namespace {
+
+// The first of 0 ... last where the two functions differ, or -1.
+template <class Got, class Expected> int firstDifference(int last, Got got, Expected expected) {
+    for (int v = 0; v <= last; ++v)
+        if (got(v) != expected(v))
+            return v;
+    return -1;
+}
+
+} // namespace
+
 class TestGradientMath : public QObject {
     Q_OBJECT
 
@@ -42,23 +54,15 @@ void TestGradientMath::expandCompress() {
 }
 
 void TestGradientMath::expandMatchesTheDefinitionForEveryChannel() {
-    for (int channel = 0; channel <= 255; ++channel) {
-        if (int(expand(channel)) != ExpectedGradient::expand(channel))
-            QFAIL(qPrintable(QStringLiteral("channel %1: %2 instead of %3")
-                                 .arg(channel)
-                                 .arg(expand(channel))
-                                 .arg(ExpectedGradient::expand(channel))));
-    }
+    const int channel = firstDifference(
+        255, [](int v) { return int(expand(v)); }, ExpectedGradient::expand);
+    QVERIFY2(channel < 0, qPrintable(QStringLiteral("differs first at channel %1").arg(channel)));
 }
 
 void TestGradientMath::compressMatchesTheDefinitionForEveryValue() {
-    for (int expanded = 0; expanded <= 65535; ++expanded) {
-        if (int(compress(expanded)) != ExpectedGradient::compress(expanded))
-            QFAIL(qPrintable(QStringLiteral("value %1: %2 instead of %3")
-                                 .arg(expanded)
-                                 .arg(compress(expanded))
-                                 .arg(ExpectedGradient::compress(expanded))));
-    }
+    const int value = firstDifference(
+        65535, [](int v) { return int(compress(v)); }, ExpectedGradient::compress);
+    QVERIFY2(value < 0, qPrintable(QStringLiteral("differs first at value %1").arg(value)));
 }
 
 void TestGradientMath::mixMatchesIndependentFormula_data() {
