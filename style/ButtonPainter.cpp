@@ -1,5 +1,6 @@
 #include "ButtonPainter.h"
 
+#include "GradientFill.h"
 #include "GradientMath.h"
 
 #include <QFontMetrics>
@@ -11,8 +12,7 @@
 using GradientMath::roundHalfEven;
 
 ButtonPlacement placeButtonContent(QSize button, QSize glyph, QSize caption, int glyphMargin,
-                                   bool pressed)
-{
+                                   bool pressed) {
     const int centreX = roundHalfEven(button.width(), 2);
     const int centreY = roundHalfEven(button.height(), 2);
     ButtonPlacement placement;
@@ -34,24 +34,15 @@ ButtonPlacement placeButtonContent(QSize button, QSize glyph, QSize caption, int
 
 namespace {
 
-void fillBand(QPainter &painter, const ButtonStyle::Gradient &gradient, GradientMath::Band band,
-              int width)
-{
-    for (int row = 0; row < band.rows; ++row)
-        painter.fillRect(QRectF(0, band.top + row, width, 1),
-                         QColor::fromRgba(
-                             GradientMath::bandRow(gradient.start, gradient.end, row, band.rows)));
-}
-
-void paintBody(QPainter &painter, QSize body, ButtonStyle::State state)
-{
+void paintBody(QPainter &painter, QSize body, ButtonStyle::State state) {
     const auto bands = GradientMath::bodyBands(body.height(), ButtonStyle::Gradient1EndPercent);
-    fillBand(painter, ButtonStyle::Gradient1, bands.upper, body.width());
-    fillBand(painter, ButtonStyle::Gradient2, bands.lower, body.width());
+    fillGradientRows(painter, ButtonStyle::Gradient1, bands.upper, body.width());
+    fillGradientRows(painter, ButtonStyle::Gradient2, bands.lower, body.width());
 
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal inset = ButtonStyle::BorderWidth / 2.0;
-    painter.setPen(QPen(QColor::fromRgba(ButtonStyle::borderColor(state)), ButtonStyle::BorderWidth));
+    painter.setPen(
+        QPen(QColor::fromRgba(ButtonStyle::borderColor(state)), ButtonStyle::BorderWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(inset, inset, body.width() - ButtonStyle::BorderWidth,
                                    body.height() - ButtonStyle::BorderWidth),
@@ -66,8 +57,7 @@ void paintBody(QPainter &painter, QSize body, ButtonStyle::State state)
 }
 
 // One box pass across rows and columns of a premultiplied image.
-void boxBlur(QImage &image, int radius)
-{
+void boxBlur(QImage &image, int radius) {
     const int w = image.width();
     const int h = image.height();
     const int span = 2 * radius + 1;
@@ -102,8 +92,7 @@ void boxBlur(QImage &image, int radius)
 }
 
 // A blurred copy of the caption in the shadow colour, with room for the blur around it.
-QImage captionShadow(const ButtonContent &content, QSize captionSize, int pad)
-{
+QImage captionShadow(const ButtonContent &content, QSize captionSize, int pad) {
     const qreal dpr = content.devicePixelRatio;
     QImage shadow((captionSize + QSize(2 * pad, 2 * pad)) * dpr,
                   QImage::Format_ARGB32_Premultiplied);
@@ -124,8 +113,7 @@ QImage captionShadow(const ButtonContent &content, QSize captionSize, int pad)
 
 } // namespace
 
-QImage paintButton(const ButtonContent &content, ButtonStyle::State state)
-{
+QImage paintButton(const ButtonContent &content, ButtonStyle::State state) {
     const qreal dpr = content.devicePixelRatio;
     QImage image(content.size * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
@@ -144,12 +132,13 @@ QImage paintButton(const ButtonContent &content, ButtonStyle::State state)
     painter.drawImage(0, 0, body);
 
     const QFontMetrics metrics(content.font);
-    const QSize captionSize = content.caption.isEmpty()
-                                  ? QSize()
-                                  : QSize(metrics.horizontalAdvance(content.caption), metrics.height());
-    const auto placement = placeButtonContent(content.size, content.glyphSize, captionSize,
-                                              content.glyphMargin,
-                                              state == ButtonStyle::State::Clicked);
+    const QSize captionSize =
+        content.caption.isEmpty()
+            ? QSize()
+            : QSize(metrics.horizontalAdvance(content.caption), metrics.height());
+    const auto placement =
+        placeButtonContent(content.size, content.glyphSize, captionSize, content.glyphMargin,
+                           state == ButtonStyle::State::Clicked);
     if (!content.caption.isEmpty()) {
         const int pad = 2 * ButtonStyle::TextShadowRadius;
         painter.drawImage(placement.caption + ButtonStyle::TextShadowOffset - QPoint(pad, pad),

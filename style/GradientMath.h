@@ -13,11 +13,18 @@ constexpr double Gamma = 1.7;
 std::uint16_t expand(std::uint8_t channel);
 std::uint8_t compress(std::uint16_t expanded);
 
+// The two colours of a gradient, named so that they cannot change places unnoticed.
+struct Gradient {
+    QRgb start;
+    QRgb end;
+};
+
 // t runs from 0 (start) to 1 (end); alpha is taken from the start colour.
 QRgb mix(QRgb start, QRgb end, double t);
 
-// Colour of row `row` of a band `rows` high whose first row is `start` and last row is `end`.
-QRgb bandRow(QRgb start, QRgb end, int row, int rows);
+// Colour of row `row` of a band `rows` high that shows the gradient's start colour on its first
+// row and its end colour on its last.
+QRgb bandRow(const Gradient &gradient, int row, int rows);
 
 // round(numerator / denominator) with a half going to the even neighbour, exactly, for the
 // pixel placements where a float product such as 0.35 * 10 would miss the half.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GradientMath.h"
+
 #include <QPoint>
 #include <QRgb>
 
@@ -9,18 +11,12 @@ namespace ButtonStyle {
 enum class State { Normal, Hover, Clicked };
 constexpr int StateCount = 3;
 
-struct Gradient {
-    QRgb start;
-    QRgb end;
-};
-
-constexpr QRgb borderColor(State state)
-{
+constexpr QRgb borderColor(State state) {
     return state == State::Hover ? 0xFF97B6D7 : 0xFF3B71AB;
 }
 constexpr QRgb FontColor = 0xFF2A4172;
-constexpr Gradient Gradient1 = {0xFFD2E6EF, 0xFF1175C8};
-constexpr Gradient Gradient2 = {0xFF1175C8, 0xFFD2E6EF};
+constexpr GradientMath::Gradient Gradient1 = {0xFFD2E6EF, 0xFF1175C8};
+constexpr GradientMath::Gradient Gradient2 = {0xFF1175C8, 0xFFD2E6EF};
 constexpr int Gradient1EndPercent = 35;
 constexpr int BorderWidth = 1;
 constexpr double RoundX = 1;

@@ -9,8 +9,7 @@
 
 // A push button in the gradient look, worked with the mouse only. Each state's image is built
 // once and then only copied, until a setting, the size or the device pixel ratio changes.
-class TBGRAButton : public QWidget
-{
+class TBGRAButton : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
     // Resource path of an SVG image, drawn at the image's own size.
@@ -28,6 +27,9 @@ public:
     void setGlyphMargin(int margin);
 
     ButtonStyle::State state() const { return m_states.state(); }
+
+    // What a completed mouse click does; assistive technology's press action comes here too.
+    void click();
 
 signals:
     void clicked();

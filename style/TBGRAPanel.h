@@ -1,13 +1,14 @@
 #pragma once
 
+#include "GradientMath.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
 // A panel filled with a vertical gamma-corrected gradient under a raised one-pixel bevel. Its
 // image is built once per size and device pixel ratio.
-class TBGRAPanel : public QWidget
-{
+class TBGRAPanel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor GradientStartColor READ gradientStartColor WRITE setGradientStartColor)
     Q_PROPERTY(QColor GradientEndColor READ gradientEndColor WRITE setGradientEndColor)
@@ -15,9 +16,9 @@ class TBGRAPanel : public QWidget
 public:
     explicit TBGRAPanel(QWidget *parent = nullptr);
 
-    QColor gradientStartColor() const { return m_start; }
+    QColor gradientStartColor() const { return QColor::fromRgba(m_gradient.start); }
     void setGradientStartColor(const QColor &color);
-    QColor gradientEndColor() const { return m_end; }
+    QColor gradientEndColor() const { return QColor::fromRgba(m_gradient.end); }
     void setGradientEndColor(const QColor &color);
 
 protected:
@@ -27,9 +28,6 @@ protected:
 private:
     void dropImage();
 
-    QColor m_start = Qt::white;
-    QColor m_end = Qt::white;
+    GradientMath::Gradient m_gradient = {0xFFFFFFFF, 0xFFFFFFFF};
     QImage m_image;
 };
-
-QImage paintPanel(QSize size, qreal devicePixelRatio, QRgb start, QRgb end);

@@ -1,4 +1,4 @@
-#include "GradientMath.h"
+#include "ExpectedGradient.h"
 #include "TBGRAButton.h"
 #include "TBGRAPanel.h"
 #include "TCalendar.h"
@@ -11,23 +11,20 @@
 namespace {
 
 // Colour `over` at `alpha` laid on an opaque colour.
-QRgb over(QRgb base, QRgb top, int alpha)
-{
+QRgb over(QRgb base, QRgb top, int alpha) {
     auto channel = [&](int b, int t) { return (t * alpha + b * (255 - alpha) + 127) / 255; };
     return qRgb(channel(qRed(base), qRed(top)), channel(qGreen(base), qGreen(top)),
                 channel(qBlue(base), qBlue(top)));
 }
 
-bool near(QRgb a, QRgb b)
-{
-    return qAbs(qRed(a) - qRed(b)) <= 1 && qAbs(qGreen(a) - qGreen(b)) <= 1 &&
-           qAbs(qBlue(a) - qBlue(b)) <= 1;
+bool near(QRgb a, QRgb b, int tolerance) {
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 } // namespace
 
-class TestCalendarWindow : public QObject
-{
+class TestCalendarWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -51,19 +48,16 @@ private:
     template <class T> T *child(const char *name) { return Form1->findChild<T *>(name); }
 };
 
-void TestCalendarWindow::init()
-{
+void TestCalendarWindow::init() {
     Form1 = new TForm1;
 }
 
-void TestCalendarWindow::cleanup()
-{
+void TestCalendarWindow::cleanup() {
     delete Form1;
     Form1 = nullptr;
 }
 
-void TestCalendarWindow::windowSettings()
-{
+void TestCalendarWindow::windowSettings() {
     QCOMPARE(Form1->pos(), QPoint(1486, 832));
     QCOMPARE(Form1->size(), QSize(194, 188));
     QCOMPARE(Form1->minimumSize(), QSize(194, 188));
@@ -76,8 +70,7 @@ void TestCalendarWindow::windowSettings()
     QVERIFY(Form1->isHidden());
 }
 
-void TestCalendarWindow::componentPlaces_data()
-{
+void TestCalendarWindow::componentPlaces_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::newRow("calendar") << "Calendar1" << QRect(0, 28, 194, 160);
@@ -88,8 +81,7 @@ void TestCalendarWindow::componentPlaces_data()
     QTest::newRow("memo 2") << "Memo2" << QRect(259, 286, 113, 42);
 }
 
-void TestCalendarWindow::componentPlaces()
-{
+void TestCalendarWindow::componentPlaces() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     auto *widget = Form1->findChild<QWidget *>(name);
@@ -97,37 +89,43 @@ void TestCalendarWindow::componentPlaces()
     QCOMPARE(widget->geometry(), geometry);
 }
 
-void TestCalendarWindow::headerStripColoursAndBevel_data()
-{
+void TestCalendarWindow::headerStripColoursAndBevel_data() {
     const QRgb red = 0xFFFF0000;
     const QRgb moneyGreen = 0xFFC0DCC0;
-    auto row = [&](int y) { return GradientMath::mix(red, moneyGreen, y / 27.0); };
+    auto row = [&](int y) { return ExpectedGradient::mix(red, moneyGreen, y / 27.0L); };
     const QRgb white = 0xFFFFFFFF;
     const QRgb black = 0xFF000000;
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QRgb>("colour");
-    QTest::newRow("top edge") << QPoint(60, 0) << over(red, white, 180);
-    QTest::newRow("left edge") << QPoint(0, 13) << over(row(13), white, 180);
-    QTest::newRow("bottom edge") << QPoint(60, 27) << over(moneyGreen, black, 160);
-    QTest::newRow("right edge") << QPoint(193, 13) << over(row(13), black, 160);
-    QTest::newRow("first inner row") << QPoint(60, 1) << row(1);
-    QTest::newRow("middle row") << QPoint(60, 13) << row(13);
-    QTest::newRow("last inner row") << QPoint(60, 26) << row(26);
+    // Blending the bevel may round either way; the gradient rows are exact.
+    QTest::addColumn<int>("tolerance");
+    // Light runs along the top and left, dark along the bottom and right, each edge to its end:
+    // the two corners where they meet belong to the dark edge.
+    QTest::newRow("top-left corner") << QPoint(0, 0) << over(red, white, 180) << 1;
+    QTest::newRow("top-right corner") << QPoint(193, 0) << over(red, black, 160) << 1;
+    QTest::newRow("bottom-left corner") << QPoint(0, 27) << over(moneyGreen, black, 160) << 1;
+    QTest::newRow("bottom-right corner") << QPoint(193, 27) << over(moneyGreen, black, 160) << 1;
+    QTest::newRow("top edge") << QPoint(60, 0) << over(red, white, 180) << 1;
+    QTest::newRow("left edge") << QPoint(0, 13) << over(row(13), white, 180) << 1;
+    QTest::newRow("bottom edge") << QPoint(60, 27) << over(moneyGreen, black, 160) << 1;
+    QTest::newRow("right edge") << QPoint(193, 13) << over(row(13), black, 160) << 1;
+    QTest::newRow("first inner row") << QPoint(60, 1) << row(1) << 0;
+    QTest::newRow("middle row") << QPoint(60, 13) << row(13) << 0;
+    QTest::newRow("last inner row") << QPoint(60, 26) << row(26) << 0;
 }
 
-void TestCalendarWindow::headerStripColoursAndBevel()
-{
+void TestCalendarWindow::headerStripColoursAndBevel() {
     QFETCH(QPoint, at);
     QFETCH(QRgb, colour);
+    QFETCH(int, tolerance);
     const QImage image = child<TBGRAPanel>("BGRAPanel1")->grab().toImage();
-    QVERIFY2(near(image.pixel(at), colour),
-             qPrintable(QStringLiteral("%1 instead of %2")
-                            .arg(image.pixel(at), 8, 16)
-                            .arg(colour, 8, 16)));
+    QVERIFY2(
+        near(image.pixel(at), colour, tolerance),
+        qPrintable(
+            QStringLiteral("%1 instead of %2").arg(image.pixel(at), 8, 16).arg(colour, 8, 16)));
 }
 
-void TestCalendarWindow::headerButtonsCarryTheirGlyphs()
-{
+void TestCalendarWindow::headerButtonsCarryTheirGlyphs() {
     for (const char *name : {"BGRAButton1", "BGRAButton2"}) {
         auto *button = child<TBGRAButton>(name);
         QCOMPARE(button->glyphMargin(), 0);
@@ -138,8 +136,7 @@ void TestCalendarWindow::headerButtonsCarryTheirGlyphs()
     QCOMPARE(child<TBGRAButton>("BGRAButton2")->glyph(), QStringLiteral(":/resources/hide.svg"));
 }
 
-void TestCalendarWindow::calendarStartsOnFirstJanuary2011()
-{
+void TestCalendarWindow::calendarStartsOnFirstJanuary2011() {
     auto *calendar = child<TCalendar>("Calendar1");
     QCOMPARE(calendar->dateTime(), QDate(2011, 1, 1));
     QCOMPARE(calendar->shownMonth(), QDate(2011, 1, 1));
@@ -150,8 +147,7 @@ void TestCalendarWindow::calendarStartsOnFirstJanuary2011()
     QCOMPARE(calendar->focusPolicy(), Qt::ClickFocus);
 }
 
-void TestCalendarWindow::typedKeysGoToTheUnseenMemo()
-{
+void TestCalendarWindow::typedKeysGoToTheUnseenMemo() {
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     auto *memo1 = child<TMemo>("Memo1");
@@ -163,7 +159,8 @@ void TestCalendarWindow::typedKeysGoToTheUnseenMemo()
     const QImage before = Form1->grab().toImage();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    QVERIFY(memo1->toPlainText().contains(QStringLiteral("xyz")));
+    QCOMPARE(memo1->toPlainText(), QStringLiteral("Memo1xyz"));
+    QCOMPARE(memo2->toPlainText(), QStringLiteral("Memo2"));
     QCOMPARE(child<TCalendar>("Calendar1")->dateTime(), QDate(2011, 1, 1));
     QCOMPARE(Form1->grab().toImage(), before);
 
@@ -174,8 +171,7 @@ void TestCalendarWindow::typedKeysGoToTheUnseenMemo()
     QCOMPARE(QApplication::focusWidget(), memo1);
 }
 
-void TestCalendarWindow::hideButtonHidesAndShowKeepsState()
-{
+void TestCalendarWindow::hideButtonHidesAndShowKeepsState() {
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     auto *calendar = child<TCalendar>("Calendar1");
@@ -190,16 +186,14 @@ void TestCalendarWindow::hideButtonHidesAndShowKeepsState()
     QCOMPARE(calendar->dateTime(), picked);
 }
 
-void TestCalendarWindow::exitButtonClosesTheWindow()
-{
+void TestCalendarWindow::exitButtonClosesTheWindow() {
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTest::mouseClick(child<QWidget>("BGRAButton1"), Qt::LeftButton, {}, QPoint(12, 12));
     QVERIFY(Form1->isHidden());
 }
 
-void TestCalendarWindow::trayIconIsShownWithoutTipOrMenu()
-{
+void TestCalendarWindow::trayIconIsShownWithoutTipOrMenu() {
     QSystemTrayIcon *tray = Form1->TrayIcon1;
     QCOMPARE(tray->parent(), Form1);
     QVERIFY(tray->isVisible());
@@ -208,8 +202,7 @@ void TestCalendarWindow::trayIconIsShownWithoutTipOrMenu()
     QVERIFY(tray->icon().availableSizes().contains(QSize(24, 24)));
 }
 
-void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow_data()
-{
+void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow_data() {
     QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
     QTest::addColumn<bool>("shows");
     QTest::newRow("left click") << QSystemTrayIcon::Trigger << true;
@@ -218,8 +211,7 @@ void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow_data()
     QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << false;
 }
 
-void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow()
-{
+void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow() {
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
     QFETCH(bool, shows);
     Form1->show();

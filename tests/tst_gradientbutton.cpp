@@ -1,6 +1,6 @@
 #include "ButtonPainter.h"
 #include "ButtonStateMachine.h"
-#include "GradientMath.h"
+#include "ExpectedGradient.h"
 #include "SvgImage.h"
 #include "TBGRAButton.h"
 
@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using ButtonStyle::State;
 
 Q_DECLARE_METATYPE(State)
@@ -16,16 +18,14 @@ Q_DECLARE_METATYPE(State)
 namespace {
 
 // The button as its parent would show it: transparent where the body does not reach.
-QImage rendered(TBGRAButton &button)
-{
+QImage rendered(TBGRAButton &button) {
     QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     button.render(&image, {}, {}, QWidget::DrawChildren);
     return image;
 }
 
-QRect opaqueBounds(const QImage &image)
-{
+QRect opaqueBounds(const QImage &image) {
     QRect bounds;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -34,8 +34,7 @@ QRect opaqueBounds(const QImage &image)
     return bounds;
 }
 
-QRect differenceBounds(const QImage &a, const QImage &b)
-{
+QRect differenceBounds(const QImage &a, const QImage &b) {
     QRect bounds;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -44,16 +43,14 @@ QRect differenceBounds(const QImage &a, const QImage &b)
     return bounds;
 }
 
-void sendEnter(QWidget &w)
-{
+void sendEnter(QWidget &w) {
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)));
     QCoreApplication::sendEvent(&w, &enter);
 }
 
 } // namespace
 
-class TestGradientButton : public QObject
-{
+class TestGradientButton : public QObject {
     Q_OBJECT
 
 private slots:
@@ -69,11 +66,12 @@ private slots:
     void captionHasShadowBelowRight();
     void settingsAndSizeRebuildTheImage();
     void realMouseDrivesTheStates();
+    void clickNeedsPressAndReleaseOnTheButton_data();
+    void clickNeedsPressAndReleaseOnTheButton();
     void neverTakesFocus();
 };
 
-void TestGradientButton::placement_data()
-{
+void TestGradientButton::placement_data() {
     QTest::addColumn<QSize>("button");
     QTest::addColumn<QSize>("glyph");
     QTest::addColumn<QSize>("caption");
@@ -83,8 +81,8 @@ void TestGradientButton::placement_data()
     QTest::addColumn<QPoint>("captionAt");
     QTest::newRow("header glyph") << QSize(25, 25) << QSize(18, 18) << QSize() << 0 << false
                                   << QPoint(3, 3) << QPoint(21, 12);
-    QTest::newRow("header glyph pressed") << QSize(25, 25) << QSize(18, 18) << QSize() << 0 << true
-                                          << QPoint(4, 4) << QPoint(22, 13);
+    QTest::newRow("header glyph pressed")
+        << QSize(25, 25) << QSize(18, 18) << QSize() << 0 << true << QPoint(4, 4) << QPoint(22, 13);
     // 115 / 2 = 57.5 rounds to 58, 21 / 2 = 10.5 to 10, 15 / 2 = 7.5 to 8.
     QTest::newRow("caption only") << QSize(115, 24) << QSize() << QSize(21, 15) << 5 << false
                                   << QPoint(0, 0) << QPoint(48, 4);
@@ -93,8 +91,7 @@ void TestGradientButton::placement_data()
                                        << false << QPoint(24, 7) << QPoint(45, 9);
 }
 
-void TestGradientButton::placement()
-{
+void TestGradientButton::placement() {
     QFETCH(QSize, button);
     QFETCH(QSize, glyph);
     QFETCH(QSize, caption);
@@ -108,23 +105,27 @@ void TestGradientButton::placement()
     QCOMPARE(placement.caption, captionAt);
 }
 
-void TestGradientButton::stateMachine_data()
-{
+void TestGradientButton::stateMachine_data() {
     // Steps: e enter, l leave, p left press, r left release; the states after each step, and
     // the number of clicks in all.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("states");
     QTest::addColumn<int>("clicks");
-    QTest::newRow("click") << "eprl" << "HCHN" << 1;
-    QTest::newRow("leave while held, release outside") << "eplr" << "HCNN" << 0;
-    QTest::newRow("leave and return while held") << "eplerl" << "HCNHHN" << 1;
-    QTest::newRow("hover only") << "elel" << "HNHN" << 0;
-    QTest::newRow("release without press") << "erl" << "HHN" << 0;
-    QTest::newRow("two clicks") << "eprprl" << "HCHCHN" << 2;
+    QTest::newRow("click") << "eprl"
+                           << "HCHN" << 1;
+    QTest::newRow("leave while held, release outside") << "eplr"
+                                                       << "HCNN" << 0;
+    QTest::newRow("leave and return while held") << "eplerl"
+                                                 << "HCNHHN" << 1;
+    QTest::newRow("hover only") << "elel"
+                                << "HNHN" << 0;
+    QTest::newRow("release without press") << "erl"
+                                           << "HHN" << 0;
+    QTest::newRow("two clicks") << "eprprl"
+                                << "HCHCHN" << 2;
 }
 
-void TestGradientButton::stateMachine()
-{
+void TestGradientButton::stateMachine() {
     QFETCH(QString, steps);
     QFETCH(QString, states);
     QFETCH(int, clicks);
@@ -152,21 +153,21 @@ void TestGradientButton::stateMachine()
     QCOMPARE(clicked, clicks);
 }
 
-void TestGradientButton::bodyRowsAreTheTwoBands()
-{
+void TestGradientButton::bodyRowsAreTheTwoBands() {
     TBGRAButton button;
     button.resize(25, 25);
     const QImage image = rendered(button);
     // Body 24 rows: the upper band holds rows 0-7, the lower rows 7-23; sample left of the glyph.
+    const QRgb light = 0xFFD2E6EF;
+    const QRgb blue = 0xFF1175C8;
     auto at = [&](int row) { return image.pixel(1, row) | 0xFF000000; };
-    QCOMPARE(at(1), GradientMath::mix(ButtonStyle::Gradient1.start, ButtonStyle::Gradient1.end, 1.0 / 7));
-    QCOMPARE(at(7), QRgb(0xFF1175C8));
-    QCOMPARE(at(15), GradientMath::mix(ButtonStyle::Gradient2.start, ButtonStyle::Gradient2.end, 8.0 / 16));
-    QCOMPARE(at(22), GradientMath::mix(ButtonStyle::Gradient2.start, ButtonStyle::Gradient2.end, 15.0 / 16));
+    QCOMPARE(at(1), ExpectedGradient::mix(light, blue, 1.0L / 7));
+    QCOMPARE(at(7), blue);
+    QCOMPARE(at(15), ExpectedGradient::mix(blue, light, 8.0L / 16));
+    QCOMPARE(at(22), ExpectedGradient::mix(blue, light, 15.0L / 16));
 }
 
-void TestGradientButton::borderColourPerState_data()
-{
+void TestGradientButton::borderColourPerState_data() {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QRgb>("border");
     QTest::newRow("normal") << "" << QRgb(0xFF3B71AB);
@@ -174,8 +175,7 @@ void TestGradientButton::borderColourPerState_data()
     QTest::newRow("clicked") << "ep" << QRgb(0xFF3B71AB);
 }
 
-void TestGradientButton::borderColourPerState()
-{
+void TestGradientButton::borderColourPerState() {
     QFETCH(QString, steps);
     QFETCH(QRgb, border);
     TBGRAButton button;
@@ -191,8 +191,7 @@ void TestGradientButton::borderColourPerState()
     QCOMPARE(image.pixel(12, 23), border);
 }
 
-void TestGradientButton::outsideTheBodyIsTransparent()
-{
+void TestGradientButton::outsideTheBodyIsTransparent() {
     TBGRAButton button;
     button.resize(25, 25);
     const QImage image = rendered(button);
@@ -202,8 +201,7 @@ void TestGradientButton::outsideTheBodyIsTransparent()
     QVERIFY(qAlpha(image.pixel(0, 0)) < 255);
 }
 
-void TestGradientButton::glyphMovesOnePixelWhilePressed()
-{
+void TestGradientButton::glyphMovesOnePixelWhilePressed() {
     const QString glyph = QStringLiteral(":/resources/hide.svg");
     const QRect ink = opaqueBounds(renderSvg(glyph, 1));
     QVERIFY(!ink.isEmpty());
@@ -221,8 +219,7 @@ void TestGradientButton::glyphMovesOnePixelWhilePressed()
     QCOMPARE(differenceBounds(rendered(bare), rendered(button)), ink.translated(4, 4));
 }
 
-void TestGradientButton::captionHasShadowBelowRight()
-{
+void TestGradientButton::captionHasShadowBelowRight() {
     TBGRAButton plain;
     plain.resize(115, 24);
     TBGRAButton button;
@@ -231,20 +228,19 @@ void TestGradientButton::captionHasShadowBelowRight()
     const QImage image = rendered(button);
     const QRect changed = differenceBounds(rendered(plain), image);
     const QFontMetrics metrics(button.font());
-    const ButtonPlacement placement = placeButtonContent(
-        button.size(), {}, QSize(metrics.horizontalAdvance(QStringLiteral("ОК")), metrics.height()), 5,
-        false);
+    const int width = metrics.horizontalAdvance(QStringLiteral("ОК"));
+    // Centred, halves to the even neighbour (the default rounding mode of lrint).
+    const QPoint caption(std::lrint(115 / 2.0) - std::lrint(width / 2.0),
+                         std::lrint(24 / 2.0) - std::lrint(metrics.height() / 2.0));
     // The caption starts where it is placed; its shadow reaches further right than the text.
-    QVERIFY2(changed.left() <= placement.caption.x() + 1, qPrintable(QString::number(changed.left())));
-    QVERIFY(changed.right() > placement.caption.x() + metrics.horizontalAdvance(QStringLiteral("ОК")) + 2);
+    QVERIFY2(changed.left() <= caption.x() + 1, qPrintable(QString::number(changed.left())));
+    QVERIFY(changed.right() > caption.x() + width + 2);
     // Somewhere below-right of the text the shadow darkens the body.
-    const QPoint probe = placement.caption + QPoint(metrics.horizontalAdvance(QStringLiteral("ОК")) / 2 + 5,
-                                                    metrics.height() / 2 + 5);
+    const QPoint probe = caption + QPoint(width / 2 + 5, metrics.height() / 2 + 5);
     QVERIFY(qGray(image.pixel(probe)) < qGray(rendered(plain).pixel(probe)));
 }
 
-void TestGradientButton::settingsAndSizeRebuildTheImage()
-{
+void TestGradientButton::settingsAndSizeRebuildTheImage() {
     TBGRAButton button;
     button.resize(25, 25);
     const QImage before = rendered(button);
@@ -261,8 +257,7 @@ void TestGradientButton::settingsAndSizeRebuildTheImage()
     QCOMPARE(qAlpha(wider.pixel(39, 12)), 0);
 }
 
-void TestGradientButton::realMouseDrivesTheStates()
-{
+void TestGradientButton::realMouseDrivesTheStates() {
     QWidget window;
     window.resize(100, 60);
     auto *button = new TBGRAButton(&window);
@@ -297,8 +292,46 @@ void TestGradientButton::realMouseDrivesTheStates()
     QCOMPARE(button->state(), State::Normal);
 }
 
-void TestGradientButton::neverTakesFocus()
-{
+void TestGradientButton::clickNeedsPressAndReleaseOnTheButton_data() {
+    // The button is 25 × 25; the moves happen with the left button held.
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QList<QPoint>>("moves");
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("released where pressed")
+        << QPoint(10, 10) << QList<QPoint>{} << QPoint(10, 10) << 1;
+    QTest::newRow("released elsewhere on it")
+        << QPoint(10, 10) << QList<QPoint>{} << QPoint(22, 2) << 1;
+    QTest::newRow("released outside, no move between")
+        << QPoint(10, 10) << QList<QPoint>{} << QPoint(60, 30) << 0;
+    QTest::newRow("released one pixel past the right edge, no move between")
+        << QPoint(10, 10) << QList<QPoint>{} << QPoint(25, 10) << 0;
+    QTest::newRow("dragged off, released outside")
+        << QPoint(10, 10) << QList<QPoint>{QPoint(60, 30)} << QPoint(60, 30) << 0;
+    QTest::newRow("dragged off and back, released on it")
+        << QPoint(10, 10) << QList<QPoint>{QPoint(60, 30), QPoint(12, 12)} << QPoint(12, 12) << 1;
+    QTest::newRow("dragged off and back, released outside without a move")
+        << QPoint(10, 10) << QList<QPoint>{QPoint(60, 30), QPoint(12, 12)} << QPoint(-1, 12) << 0;
+}
+
+void TestGradientButton::clickNeedsPressAndReleaseOnTheButton() {
+    QFETCH(QPoint, press);
+    QFETCH(QList<QPoint>, moves);
+    QFETCH(QPoint, release);
+    QFETCH(int, clicks);
+    TBGRAButton button;
+    button.resize(25, 25);
+    QSignalSpy clicked(&button, &TBGRAButton::clicked);
+    QTest::mousePress(&button, Qt::LeftButton, {}, press);
+    for (const QPoint &to : moves)
+        QTest::mouseMove(&button, to);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, release);
+    QCOMPARE(clicked.count(), clicks);
+    // Released on it shows hover, released off it the normal body.
+    QCOMPARE(button.state(), clicks ? State::Hover : State::Normal);
+}
+
+void TestGradientButton::neverTakesFocus() {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *first = new QLineEdit;

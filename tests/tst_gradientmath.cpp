@@ -1,18 +1,30 @@
+#include "ExpectedGradient.h"
 #include "GradientMath.h"
 
 #include <QTest>
 
-#include <cmath>
-
 using namespace GradientMath;
 
-class TestGradientMath : public QObject
-{
+namespace {
+
+// The first of 0 ... last where the two functions differ, or -1.
+template <class Got, class Expected> int firstDifference(int last, Got got, Expected expected) {
+    for (int v = 0; v <= last; ++v)
+        if (got(v) != expected(v))
+            return v;
+    return -1;
+}
+
+} // namespace
+
+class TestGradientMath : public QObject {
     Q_OBJECT
 
 private slots:
     void expandCompress_data();
     void expandCompress();
+    void expandMatchesTheDefinitionForEveryChannel();
+    void compressMatchesTheDefinitionForEveryValue();
     void mixMatchesIndependentFormula_data();
     void mixMatchesIndependentFormula();
     void mixIsBrighterThanPlainMixInTheMiddle();
@@ -22,8 +34,7 @@ private slots:
     void bodyBands();
 };
 
-void TestGradientMath::expandCompress_data()
-{
+void TestGradientMath::expandCompress_data() {
     QTest::addColumn<int>("channel");
     QTest::addColumn<int>("expanded");
     QTest::newRow("black") << 0 << 0;
@@ -31,18 +42,30 @@ void TestGradientMath::expandCompress_data()
     // 65535 * (128 / 255) ^ 1.7 = 20 305.4...
     QTest::newRow("middle") << 128 << 20305;
     QTest::newRow("one") << 1 << 5;
+    // 43 361.67: the fraction rounds up.
+    QTest::newRow("200 rounds up") << 200 << 43362;
 }
 
-void TestGradientMath::expandCompress()
-{
+void TestGradientMath::expandCompress() {
     QFETCH(int, channel);
     QFETCH(int, expanded);
     QCOMPARE(int(expand(channel)), expanded);
     QCOMPARE(int(compress(expand(channel))), channel);
 }
 
-void TestGradientMath::mixMatchesIndependentFormula_data()
-{
+void TestGradientMath::expandMatchesTheDefinitionForEveryChannel() {
+    const int channel = firstDifference(
+        255, [](int v) { return int(expand(v)); }, ExpectedGradient::expand);
+    QVERIFY2(channel < 0, qPrintable(QStringLiteral("differs first at channel %1").arg(channel)));
+}
+
+void TestGradientMath::compressMatchesTheDefinitionForEveryValue() {
+    const int value = firstDifference(
+        65535, [](int v) { return int(compress(v)); }, ExpectedGradient::compress);
+    QVERIFY2(value < 0, qPrintable(QStringLiteral("differs first at value %1").arg(value)));
+}
+
+void TestGradientMath::mixMatchesIndependentFormula_data() {
     QTest::addColumn<QRgb>("start");
     QTest::addColumn<QRgb>("end");
     QTest::addColumn<double>("t");
@@ -53,31 +76,19 @@ void TestGradientMath::mixMatchesIndependentFormula_data()
     QTest::newRow("black white quarter") << QRgb(0xFF000000) << QRgb(0xFFFFFFFF) << 0.25;
 }
 
-void TestGradientMath::mixMatchesIndependentFormula()
-{
+void TestGradientMath::mixMatchesIndependentFormula() {
     QFETCH(QRgb, start);
     QFETCH(QRgb, end);
     QFETCH(double, t);
-    auto expected = [t](int a, int b) {
-        const double ea = std::round(65535 * std::pow(a / 255.0, 1.7));
-        const double eb = std::round(65535 * std::pow(b / 255.0, 1.7));
-        const double mixed = std::round(ea + (eb - ea) * t);
-        return int(std::round(255 * std::pow(mixed / 65535, 1 / 1.7)));
-    };
-    const QRgb got = mix(start, end, t);
-    QCOMPARE(qRed(got), expected(qRed(start), qRed(end)));
-    QCOMPARE(qGreen(got), expected(qGreen(start), qGreen(end)));
-    QCOMPARE(qBlue(got), expected(qBlue(start), qBlue(end)));
+    QCOMPARE(mix(start, end, t), ExpectedGradient::mix(start, end, t));
 }
 
-void TestGradientMath::mixIsBrighterThanPlainMixInTheMiddle()
-{
+void TestGradientMath::mixIsBrighterThanPlainMixInTheMiddle() {
     // Black to white: the gamma-corrected middle is 170, a plain mix would give 127 or 128.
     QCOMPARE(mix(0xFF000000, 0xFFFFFFFF, 0.5), QRgb(0xFFAAAAAA));
 }
 
-void TestGradientMath::roundHalfEvenRatio_data()
-{
+void TestGradientMath::roundHalfEvenRatio_data() {
     QTest::addColumn<int>("numerator");
     QTest::addColumn<int>("denominator");
     QTest::addColumn<int>("rounded");
@@ -93,16 +104,14 @@ void TestGradientMath::roundHalfEvenRatio_data()
     QTest::newRow("-7/2") << -7 << 2 << -4;
 }
 
-void TestGradientMath::roundHalfEvenRatio()
-{
+void TestGradientMath::roundHalfEvenRatio() {
     QFETCH(int, numerator);
     QFETCH(int, denominator);
     QFETCH(int, rounded);
     QCOMPARE(roundHalfEven(numerator, denominator), rounded);
 }
 
-void TestGradientMath::bodyBands_data()
-{
+void TestGradientMath::bodyBands_data() {
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("upperRows");
     QTest::addColumn<int>("lowerTop");
@@ -112,8 +121,7 @@ void TestGradientMath::bodyBands_data()
     QTest::newRow("half goes to even, 30 rows") << 30 << 10 << 9;
 }
 
-void TestGradientMath::bodyBands()
-{
+void TestGradientMath::bodyBands() {
     QFETCH(int, height);
     QFETCH(int, upperRows);
     QFETCH(int, lowerTop);
