@@ -1,32 +1,22 @@
 #include "Unit1.h"
 
 #include "BringToFront.h"
-#include "SvgImage.h"
+#include "ScreenPlacementWatcher.h"
 #include "ui_Unit1.h"
 
 #include <QIcon>
-#include <QPixmap>
 
 TForm1 *Form1 = nullptr;
 
-namespace {
-
-QIcon trayIcon()
-{
-    const QString path = QStringLiteral(":/resources/tray.svg");
-    QIcon icon;
-    for (qreal ratio : {1.0, 2.0})
-        icon.addPixmap(QPixmap::fromImage(renderSvg(path, ratio)));
-    return icon;
-}
-
-} // namespace
-
 TForm1::TForm1(QWidget *parent)
-    : TForm(parent), TrayIcon1(new QSystemTrayIcon(trayIcon(), this)),
+    // Qt's SVG icon engine draws the icon at whatever size and pixel ratio the tray asks for.
+    : TForm(parent),
+      TrayIcon1(new QSystemTrayIcon(QIcon(QStringLiteral(":/resources/tray.svg")), this)),
       ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
+    // Where the stored place is off every screen, the window goes where the user can reach it.
+    new ScreenPlacementWatcher(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     connect(ui->BGRAButton1, &TBGRAButton::clicked, this, &TForm1::BGRAButton1Click);
     connect(ui->BGRAButton2, &TBGRAButton::clicked, this, &TForm1::BGRAButton2Click);
