@@ -53,8 +53,9 @@ desk_check "the icon is docked in the tray right after start-up" desk_wait_for 5
 
 hide_window "$win" || desk_fail "the hide button hides the window"
 click_tray_icon 3
-desk_check "a right click on the icon leaves the window hidden" desk_holds 0.5 unmapped "$win"
-desk_check_eq "a right click on the icon opens no window" 0 "$(visible_windows "$pid")"
+no_visible_window() { [ "$(visible_windows "$1")" -eq 0 ]; }
+desk_check_holds "a right click on the icon leaves the window hidden" unmapped "$win" -- \
+    "a right click on the icon opens no window" no_visible_window "$pid"
 
 click_tray_icon 1
 desk_check "a left click on the icon shows the window" desk_wait_for 3 mapped "$win"
