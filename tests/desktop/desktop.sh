@@ -325,6 +325,15 @@ desk_start_desktop() {
     return 1
 }
 
+# desk_find_tray_icon: the program's icon window inside the tray, in DESK_TRAY_ICON.
+desk_find_tray_icon() {
+    DESK_TRAY_ICON=
+    [ -n "$DESK_TRAYER_WIN" ] || return 1
+    DESK_TRAY_ICON=$(xwininfo -tree -id "$DESK_TRAYER_WIN" 2>/dev/null |
+        awk '/\("quendra" "quendra"\)/ { print $1; exit }')
+    [ -n "$DESK_TRAY_ICON" ]
+}
+
 # --- the program under test --------------------------------------------------------------------
 
 desk__program_window() {

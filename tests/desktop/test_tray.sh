@@ -11,10 +11,8 @@ exit_x=$((160 + 12))
 # The tray icon: the program's window inside trayer's tree.
 tray_icon=
 find_tray_icon() {
-    [ -n "$DESK_TRAYER_WIN" ] || return 1
-    tray_icon=$(xwininfo -tree -id "$DESK_TRAYER_WIN" 2>/dev/null |
-        awk '/\("quendra" "quendra"\)/ { print $1; exit }')
-    [ -n "$tray_icon" ]
+    desk_find_tray_icon || return 1
+    tray_icon=$DESK_TRAY_ICON
 }
 no_tray_icon() { ! find_tray_icon; }
 tray_icon_centre() {
