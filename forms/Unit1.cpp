@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "BringToFront.h"
+#include "PixelGridIconEngine.h"
 #include "ScreenPlacementWatcher.h"
 #include "ui_Unit1.h"
 
@@ -8,10 +9,19 @@
 
 TForm1 *Form1 = nullptr;
 
+namespace {
+
+// Qt's SVG icon engine draws the picture at any size and pixel ratio; drawn at whole multiples of
+// its 24-pixel grid it stays sharp in the slot any tray gives it.
+QIcon trayIcon()
+{
+    return QIcon(new PixelGridIconEngine(QIcon(QStringLiteral(":/resources/tray.svg")), 24));
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget *parent)
-    // Qt's SVG icon engine draws the icon at whatever size and pixel ratio the tray asks for.
-    : TForm(parent),
-      TrayIcon1(new QSystemTrayIcon(QIcon(QStringLiteral(":/resources/tray.svg")), this)),
+    : TForm(parent), TrayIcon1(new QSystemTrayIcon(trayIcon(), this)),
       ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);

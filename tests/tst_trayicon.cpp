@@ -8,13 +8,15 @@
 
 namespace {
 
-// The tray picture drawn straight from its SVG at PIXELS × PIXELS device pixels.
-QImage drawnAt(int pixels)
+// The tray picture drawn straight from its SVG, `pixels` wide, with its top-left corner at
+// `corner` of a transparent square `box` device pixels wide.
+QImage drawnAt(int box, int pixels, int corner)
 {
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage image(box, box, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    QSvgRenderer(QStringLiteral(":/resources/tray.svg")).render(&painter);
+    QSvgRenderer(QStringLiteral(":/resources/tray.svg"))
+        .render(&painter, QRectF(corner, corner, pixels, pixels));
     return image;
 }
 
@@ -72,27 +74,40 @@ void TestTrayIcon::cleanup()
 
 void TestTrayIcon::sharpAtEverySize_data()
 {
-    QTest::addColumn<int>("size");
+    // The slot a tray gives, in device-independent pixels; the picture drawn in it, in device
+    // pixels: the 24-pixel picture or its double, unscaled and centred, its margin and shadow
+    // cut off where the slot is narrower, or scaled down where the slot is smaller still.
+    QTest::addColumn<int>("slot");
     QTest::addColumn<qreal>("ratio");
-    QTest::newRow("24 at scale 1") << 24 << 1.0;
-    QTest::newRow("22 at scale 1") << 22 << 1.0;
-    QTest::newRow("16 at scale 1") << 16 << 1.0;
-    QTest::newRow("22 at scale 1.5") << 22 << 1.5;
-    QTest::newRow("24 at scale 1.5") << 24 << 1.5;
-    QTest::newRow("22 at scale 2") << 22 << 2.0;
-    QTest::newRow("13 at scale 2 (trayer's slot)") << 13 << 2.0;
-    QTest::newRow("24 at scale 2") << 24 << 2.0;
-    QTest::newRow("32 at scale 2") << 32 << 2.0;
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("corner");
+    QTest::newRow("22 at scale 1") << 22 << 1.0 << 24 << -1;
+    QTest::newRow("24 at scale 1") << 24 << 1.0 << 24 << 0;
+    QTest::newRow("26 at scale 1") << 26 << 1.0 << 24 << 1;
+    QTest::newRow("16 at scale 1: scaled down") << 16 << 1.0 << 16 << 0;
+    QTest::newRow("22 at scale 1.5") << 22 << 1.5 << 24 << 5;
+    QTest::newRow("24 at scale 1.5") << 24 << 1.5 << 24 << 6;
+    QTest::newRow("13 at scale 2 (trayer's slot)") << 13 << 2.0 << 24 << 1;
+    QTest::newRow("22 at scale 2") << 22 << 2.0 << 48 << -2;
+    QTest::newRow("24 at scale 2") << 24 << 2.0 << 48 << 0;
 }
 
 void TestTrayIcon::sharpAtEverySize()
 {
-    QFETCH(int, size);
+    QFETCH(int, slot);
     QFETCH(qreal, ratio);
-    const QPixmap pixmap = Form1->TrayIcon1->icon().pixmap(QSize(size, size), ratio);
-    const int pixels = qRound(size * ratio);
-    const QString difference = firstDifference(
-        pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawnAt(pixels));
+    QFETCH(int, pixels);
+    QFETCH(int, corner);
+    // As the tray draws it: into its slot, on a surface with the screen's pixel ratio.
+    const int box = qRound(slot * ratio);
+    QImage image(box, box, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    Form1->TrayIcon1->icon().paint(&painter, QRect(0, 0, slot, slot));
+    painter.end();
+    image.setDevicePixelRatio(1.0);
+    const QString difference = firstDifference(image, drawnAt(box, pixels, corner));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
