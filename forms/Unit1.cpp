@@ -2,23 +2,21 @@
 
 #include "BringToFront.h"
 #include "HandlerBoundary.h"
-#include "SvgImage.h"
+#include "PixelGridIconEngine.h"
+#include "ScreenPlacementWatcher.h"
 #include "ui_Unit1.h"
 
 #include <QIcon>
-#include <QPixmap>
 
 TForm1 *Form1 = nullptr;
 
 namespace {
 
+// Qt's SVG icon engine draws the picture at any size and pixel ratio; drawn at whole multiples of
+// its 24-pixel grid it stays sharp in the slot any tray gives it.
 QIcon trayIcon()
 {
-    const QString path = QStringLiteral(":/resources/tray.svg");
-    QIcon icon;
-    for (qreal ratio : {1.0, 2.0})
-        icon.addPixmap(QPixmap::fromImage(renderSvg(path, ratio)));
-    return icon;
+    return QIcon(new PixelGridIconEngine(QIcon(QStringLiteral(":/resources/tray.svg")), 24));
 }
 
 } // namespace
@@ -28,6 +26,8 @@ TForm1::TForm1(QWidget *parent)
       ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
+    // Where the stored place is off every screen, the window goes where the user can reach it.
+    new ScreenPlacementWatcher(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     connect(ui->BGRAButton1, &TBGRAButton::clicked, this, handler(this, &TForm1::BGRAButton1Click));
     connect(ui->BGRAButton2, &TBGRAButton::clicked, this, handler(this, &TForm1::BGRAButton2Click));

@@ -199,7 +199,7 @@ void TestCalendarWindow::trayIconIsShownWithoutTipOrMenu() {
     QVERIFY(tray->isVisible());
     QVERIFY(tray->toolTip().isEmpty());
     QVERIFY(!tray->contextMenu());
-    QVERIFY(tray->icon().availableSizes().contains(QSize(24, 24)));
+    QVERIFY(!tray->icon().isNull());
 }
 
 void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow_data() {

@@ -10,13 +10,20 @@
 #   desk_start_program '^Window title$' "$1" || desk_abort "no window"
 #   desk_check_eq "what" "$expected" "$(...)"
 #   desk_finish
-# DESK_TIMEOUT sets the longest wait in seconds (10); DESK_KEEP_FILES=1 keeps the temporary
-# folder with the logs and screenshots.
+# DESK_TIMEOUT sets the longest wait in seconds (10); DESK_HOLD how long a negative check watches
+# for a change (2); DESK_SCREEN the Xvfb screen (1920x1080x24); DESK_MONITORS monitors laid over
+# it; DESK_KEEP_FILES=1 keeps the temporary folder with the logs and screenshots.
 
 # Seconds any single wait may take unless the caller says otherwise.
 DESK_TIMEOUT=${DESK_TIMEOUT:-10}
+# Seconds a negative check ("it does not move") watches: long enough for a busy machine to have
+# shown the change.
+DESK_HOLD=${DESK_HOLD:-2}
 # The screen every test sees; the program's fixed window places assume a full-HD desktop.
 DESK_SCREEN=${DESK_SCREEN:-1920x1080x24}
+# Monitors on that screen, as "NAME=WxH+X+Y" words, the primary one's name starting with "*".
+# Empty: the screen is one monitor.
+DESK_MONITORS=${DESK_MONITORS:-}
 
 DESK_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quendra-desktop.XXXXXX") || exit 1
 DESK_PASSED=0
@@ -80,6 +87,37 @@ desk_check_near() {
     else
         desk_fail "$1" "expected: #$3 (each channel within $4)" "got:      #$2"
     fi
+}
+
+# desk_check_holds WHAT COMMAND... [-- WHAT COMMAND...]...: negative checks, watched together for
+# DESK_HOLD seconds; each passes when its command kept succeeding all that time.
+desk_check_holds() {
+    local -a words=("$@") whats=() firsts=() counts=() failed=()
+    local i=0 first k last=0 deadline
+    while [ "$i" -lt ${#words[@]} ]; do
+        whats+=("${words[i]}")
+        first=$((i + 1))
+        for ((i = first; i < ${#words[@]}; i++)); do [ "${words[i]}" = -- ] && break; done
+        firsts+=("$first")
+        counts+=($((i - first)))
+        failed+=(0)
+        i=$((i + 1))
+    done
+    deadline=$(($(desk__now_ms) + $(desk__ms "$DESK_HOLD")))
+    until [ "$last" = 1 ]; do
+        [ "$(desk__now_ms)" -ge "$deadline" ] && last=1
+        for k in "${!whats[@]}"; do
+            [ "${failed[k]}" = 0 ] && ! "${words[@]:${firsts[k]}:${counts[k]}}" && failed[k]=1
+        done
+        [ "$last" = 1 ] || sleep 0.05
+    done
+    for k in "${!whats[@]}"; do
+        if [ "${failed[k]}" = 0 ]; then
+            desk_pass "${whats[k]}"
+        else
+            desk_fail "${whats[k]}" "failed within $DESK_HOLD s: ${words[*]:${firsts[k]}:${counts[k]}}"
+        fi
+    done
 }
 
 # desk_check_in WHAT ITEM LIST: ITEM is one of the comma-separated LIST, as xprop prints lists.
@@ -172,7 +210,8 @@ desk_start_x() {
             export DISPLAY=:$n
             unset WAYLAND_DISPLAY XAUTHORITY
             desk_note "X server on :$n"
-            return 0
+            desk__set_monitors && return 0
+            desk_note "the monitors could not be set: $DESK_MONITORS"
         fi
         # Another server got there between the look and the start: try the next number.
         desk__stop_pid "$DESK_XVFB_PID"
@@ -180,6 +219,40 @@ desk_start_x() {
     done
     desk_note "no free X display found"
     return 1
+}
+
+# Lays DESK_MONITORS over the screen with RandR 1.5, which Qt and openbox (through Xinerama) take
+# as separate screens. The screen's one output goes to the primary monitor, which takes the place
+# of the automatic monitor that covers the whole screen. About 96 dpi, as Xvfb has.
+desk__set_monitors() {
+    [ -n "$DESK_MONITORS" ] || return 0
+    local output monitor name w h x y
+    output=$(xrandr 2>/dev/null | awk '/ connected/ { print $1; exit }')
+    [ -n "$output" ] || return 1
+    for monitor in $DESK_MONITORS; do
+        name=${monitor%%=*}
+        IFS='x+' read -r w h x y <<<"${monitor#*=}"
+        xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" \
+            "$([[ $name == \** ]] && printf '%s' "$output" || printf none)" >/dev/null 2>&1 ||
+            return 1
+    done
+}
+
+# desk_monitors: "X Y W H" of each monitor, one a line, the primary first.
+desk_monitors() {
+    xrandr --listmonitors 2>/dev/null | awk '
+        /^ *[0-9]+:/ {
+            split($3, part, /[\/x+]/)
+            line = part[5] " " part[6] " " part[1] " " part[3]
+            if ($2 ~ /\*/) print line; else rest = rest line "\n"
+        }
+        END { printf "%s", rest }'
+}
+
+# desk_work_area: "X Y W H", the part of the desktop that panels leave to windows.
+desk_work_area() {
+    xprop -root -notype _NET_WORKAREA 2>/dev/null | sed -n 's/^[^=]*= //p' |
+        awk -F', ' '{ print $1, $2, $3, $4 }'
 }
 
 desk__wm_ready() {
@@ -252,6 +325,15 @@ desk_start_desktop() {
     return 1
 }
 
+# desk_find_tray_icon: the program's icon window inside the tray, in DESK_TRAY_ICON.
+desk_find_tray_icon() {
+    DESK_TRAY_ICON=
+    [ -n "$DESK_TRAYER_WIN" ] || return 1
+    DESK_TRAY_ICON=$(xwininfo -tree -id "$DESK_TRAYER_WIN" 2>/dev/null |
+        awk '/\("quendra" "quendra"\)/ { print $1; exit }')
+    [ -n "$DESK_TRAY_ICON" ]
+}
+
 # --- the program under test --------------------------------------------------------------------
 
 desk__program_window() {
@@ -262,7 +344,8 @@ desk__program_window() {
 
 # desk_launch_program PROGRAM [ARGS...]: starts the program with only the environment a desktop
 # session would give it and a fresh home and runtime folder, or the ones named by DESK_APP_HOME
-# and DESK_APP_RUNTIME (for a second start in the same session). Does not wait; sets
+# and DESK_APP_RUNTIME (for a second start in the same session). A FONTCONFIG_FILE set by the
+# caller goes along, to try the look checks with another set of fonts. Does not wait; sets
 # DESK_APP_PID and DESK_APP_LOG.
 desk_launch_program() {
     local home=${DESK_APP_HOME:-} runtime=${DESK_APP_RUNTIME:-}
@@ -274,7 +357,8 @@ desk_launch_program() {
     desk_park_pointer
     env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$runtime" \
         XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-        XDG_DATA_HOME="$home/.local/share" LANG=C.UTF-8 "${DESK_APP_ENV[@]}" \
+        XDG_DATA_HOME="$home/.local/share" LANG=C.UTF-8 \
+        ${FONTCONFIG_FILE:+FONTCONFIG_FILE="$FONTCONFIG_FILE"} "${DESK_APP_ENV[@]}" \
         "$@" >"$DESK_APP_LOG" 2>&1 &
     DESK_APP_PID=$!
     desk__track "$DESK_APP_PID"
@@ -475,6 +559,21 @@ desk_main_colour() {
             END { printf "%d %s\n", 100 * best / area, toupper(hex) }'
 }
 
+# desk_ink FILE WxH+X+Y: "RRGGBB", the darkest pixel of the area. For dark text on a lighter
+# ground that is the pixel the text covers most, the text's own colour whatever font draws it.
+desk_ink() {
+    convert "$1" -crop "$2" +repage -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' |
+        awk '
+            function digit(h, at) { return index("0123456789ABCDEF", substr(h, at, 1)) - 1 }
+            function byte(h, at) { return digit(h, at) * 16 + digit(h, at + 1) }
+            {
+                hex = toupper(substr($0, 2))
+                sum = byte(hex, 1) + byte(hex, 3) + byte(hex, 5)
+                if (best == "" || sum < least) { least = sum; best = hex }
+            }
+            END { print best }'
+}
+
 # desk_near ACTUAL EXPECTED TOLERANCE: every channel within TOLERANCE.
 desk_near() {
     local a=$1 e=$2 tol=$3 i d
@@ -532,10 +631,24 @@ desk__forget() {
     for pid in "${DESK_PIDS[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
     DESK_PIDS=("${kept[@]}")
     if [ -f "$DESK_TMP/pids" ]; then
-        grep -v -x -e "$1" "$DESK_TMP/pids" >"$DESK_TMP/pids.new"
+        grep -v -e "^$1 " "$DESK_TMP/pids" >"$DESK_TMP/pids.new"
         mv -f "$DESK_TMP/pids.new" "$DESK_TMP/pids"
     fi
 }
+
+# desk__start_time PID: when the process started, in clock ticks since boot; with the number, it
+# names one process for good, as a number alone is handed on once its process is gone.
+desk__start_time() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    local -a fields
+    read -r -a fields <<<"${stat##*) }"
+    # Field 22 of the line; the fields after the name start at field 3.
+    printf '%s\n' "${fields[19]}"
+}
+
+# desk__same_process PID START_TIME: the process with that number is still the one recorded.
+desk__same_process() { [ "$(desk__start_time "$1")" = "$2" ]; }
 
 # Ends one process started here: politely, then for good. Only this shell's own children are
 # ever signalled.
@@ -551,26 +664,37 @@ desk__stop_pid() {
     return 0
 }
 
-# Every process started here, also on file for the watchdog.
-desk__track() { printf '%s\n' "$1" >>"$DESK_TMP/pids"; }
+# Every process started here, also on file for the watchdog as "PID START_TIME". Called right
+# after the start, while the process is a child not yet waited for, so the number is still its.
+desk__track() { printf '%s %s\n' "$1" "$(desk__start_time "$1")" >>"$DESK_TMP/pids"; }
+
+# desk__signal_recorded SIGNAL: sends SIGNAL to each process on file that is still the one
+# recorded; a number that another process has taken over since is left alone.
+desk__signal_recorded() {
+    local pid start
+    [ -f "$DESK_TMP/pids" ] || return 0
+    while read -r pid start; do
+        desk__same_process "$pid" "$start" && kill "-$1" "$pid"
+    done <"$DESK_TMP/pids"
+}
 
 # A signal no trap sees (SIGKILL from a harness that gives up) skips the clean-up, so a small
 # watchdog outlives the test shell and does it then: stops what was started, removes the files.
 desk__watchdog() {
-    local shell=$1 pid
+    local shell=$1 shell_start
     exec >/dev/null 2>&1 </dev/null
     trap '' INT HUP
     trap 'exit 0' TERM
-    while [ -e "/proc/$shell" ] && [[ $(cat "/proc/$shell/stat" 2>/dev/null) != *") Z "* ]]; do
+    shell_start=$(desk__start_time "$shell")
+    while desk__same_process "$shell" "$shell_start" &&
+        [[ $(cat "/proc/$shell/stat" 2>/dev/null) != *") Z "* ]]; do
         # A background sleep lets the TERM of a normal clean-up through at once.
         sleep 0.5 &
         wait $!
     done
-    if [ -f "$DESK_TMP/pids" ]; then
-        while read -r pid; do kill -TERM "$pid"; done <"$DESK_TMP/pids"
-        sleep 1
-        while read -r pid; do kill -KILL "$pid"; done <"$DESK_TMP/pids"
-    fi
+    desk__signal_recorded TERM
+    sleep 1
+    desk__signal_recorded KILL
     rm -rf "$DESK_TMP"
 }
 

@@ -22,7 +22,10 @@ lcl_x=96 lcl_y=136 bgra_x=96 bgra_y=152 bare_x=8 bare_y=176
 dialog_left=482 dialog_top=248 dialog_size=402x97
 # The OK button within the dialog's client area; its body is one pixel smaller than the button.
 ok_x=144 ok_y=64 ok_width=115 body=23
-button_light=D2E6EF button_dark=1175C8 border=3B71AB caption=2A4172
+button_light=D2E6EF button_dark=1175C8 border=3B71AB caption=2A4172 link_blue=0000FF
+# How far the text colours may be from what each font draws: fonts differ in how much of a stroke
+# covers whole pixels, so their anti-aliased text comes closer or less close to its own colour.
+ink_tolerance=16
 # MWM hint bits (Motif): functions, then decorations.
 mwm_func_minimize=8 mwm_func_maximize=16 mwm_func_close=32
 mwm_decor_title=8 mwm_decor_minimize=32 mwm_decor_maximize=64
@@ -118,14 +121,9 @@ else
 fi
 desk_check_near "OK button border, middle of its top edge, is #$border" \
     "$(desk_pixel "$shot" $((button_left + ok_width / 2)) "$button_top")" $border 0
-caption_area=40x${body}+$((button_left + ok_width / 2 - 20))+$button_top
-caption_pixels=$(convert "$shot" -crop "$caption_area" +repage -depth 8 txt:- 2>/dev/null |
-    grep -ci "#$caption")
-if [ "${caption_pixels:-0}" -gt 0 ]; then
-    desk_pass "OK button caption is drawn in #$caption ($caption_pixels pixels)"
-else
-    desk_fail "OK button caption is drawn in #$caption"
-fi
+desk_check_near "OK button caption is drawn in #$caption" \
+    "$(desk_ink "$shot" "40x${body}+$((button_left + ok_width / 2 - 20))+$button_top")" \
+    "$caption" "$ink_tolerance"
 
 # --- OK writes the files; the close box hides the dialog ----------------------------------------
 
@@ -154,25 +152,29 @@ desk_check "closing the dialog writes nothing" test ! -e "$folder"
 
 # --- the About window: "LCL" turns blue for good; clicks -----------------------------------------
 
-blue_pixels() {
-    local area=20x14+$((about_left + lcl_x))+$((about_top + lcl_y))
-    convert "$(desk_screenshot about)" -crop "$area" +repage -depth 8 txt:- 2>/dev/null |
-        grep -ci '#0000FF'
+lcl_ink() {
+    desk_ink "$(desk_screenshot about)" 20x14+$((about_left + lcl_x))+$((about_top + lcl_y))
 }
-desk_check_eq "\"LCL\" is not blue at first" 0 "$(blue_pixels)"
+lcl_blue() { desk_near "$(lcl_ink)" "$link_blue" "$ink_tolerance"; }
+ink=$(lcl_ink)
+if lcl_blue; then
+    desk_fail "\"LCL\" is not blue at first" "drawn in #$ink"
+else
+    desk_pass "\"LCL\" is not blue at first (#$ink)"
+fi
 xdotool mousemove --sync $((about_left + lcl_x + 8)) $((about_top + lcl_y + 7))
-lcl_blue() { [ "$(blue_pixels)" -gt 0 ]; }
 desk_check "\"LCL\" turns blue under the pointer" desk_wait_for 3 lcl_blue
 desk_park_pointer
-desk_check "\"LCL\" stays blue once the pointer has left" desk_holds 0.5 lcl_blue
 
+# Both clicks first, then one watch for what neither may change.
 about_viewable() { [ "$(desk_map_state "$about")" = IsViewable ]; }
 desk_click $((about_left + lcl_x + 8)) $((about_top + lcl_y + 7))
-desk_check "a click on \"LCL\" leaves the About window open" desk_holds 0.5 about_viewable
 desk_click $((about_left + bgra_x + 12)) $((about_top + bgra_y + 7))
-desk_check "a click on \"BGRA\" leaves the About window open" desk_holds 0.5 about_viewable
+desk_park_pointer
+desk_check_holds "\"LCL\" stays blue once the pointer has left" lcl_blue -- \
+    "clicks on \"LCL\" and \"BGRA\" leave the About window open" about_viewable
 desk_click $((about_left + bare_x)) $((about_top + bare_y))
 desk_check "a click on the background closes the About window" desk_wait_for 3 not_viewable "$about"
-desk_check "the program keeps running" desk_holds 0.5 desk_running "$pid"
+desk_check_holds "the program keeps running" desk_running "$pid"
 
 desk_finish

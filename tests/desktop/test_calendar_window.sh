@@ -194,7 +194,7 @@ desk_check_eq "Alt+drag moves an ordinary window by -60,-50" \
 # Dragged by the header strip, left of the buttons.
 before=$(desk_position "$win")
 desk_alt_drag $((${before%,*} + 60)) $((${before#*,} + 14)) -60 -50
-if desk_holds 0.5 position_is "$win" "$before"; then
+if desk_holds "$DESK_HOLD" position_is "$win" "$before"; then
     desk_pass "Alt+drag does not move the window"
 else
     desk_fail "Alt+drag does not move the window" "was at $before, now at $(desk_position "$win")"
@@ -212,7 +212,7 @@ if desk_wait_for 3 unmapped; then
 else
     desk_fail "clicking the hide button unmaps the window" "map state: $(desk_map_state "$win")"
 fi
-desk_check "the program keeps running once hidden" desk_holds 0.5 desk_running "$pid"
+desk_check_holds "the program keeps running once hidden" desk_running "$pid"
 desk_stop_program "$pid"
 
 # --- exit --------------------------------------------------------------------------------------

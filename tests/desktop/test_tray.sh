@@ -11,10 +11,8 @@ exit_x=$((160 + 12))
 # The tray icon: the program's window inside trayer's tree.
 tray_icon=
 find_tray_icon() {
-    [ -n "$DESK_TRAYER_WIN" ] || return 1
-    tray_icon=$(xwininfo -tree -id "$DESK_TRAYER_WIN" 2>/dev/null |
-        awk '/\("quendra" "quendra"\)/ { print $1; exit }')
-    [ -n "$tray_icon" ]
+    desk_find_tray_icon || return 1
+    tray_icon=$DESK_TRAY_ICON
 }
 no_tray_icon() { ! find_tray_icon; }
 tray_icon_centre() {
@@ -53,8 +51,9 @@ desk_check "the icon is docked in the tray right after start-up" desk_wait_for 5
 
 hide_window "$win" || desk_fail "the hide button hides the window"
 click_tray_icon 3
-desk_check "a right click on the icon leaves the window hidden" desk_holds 0.5 unmapped "$win"
-desk_check_eq "a right click on the icon opens no window" 0 "$(visible_windows "$pid")"
+no_visible_window() { [ "$(visible_windows "$1")" -eq 0 ]; }
+desk_check_holds "a right click on the icon leaves the window hidden" unmapped "$win" -- \
+    "a right click on the icon opens no window" no_visible_window "$pid"
 
 click_tray_icon 1
 desk_check "a left click on the icon shows the window" desk_wait_for 3 mapped "$win"

@@ -1,0 +1,41 @@
+#include "PixelGridIconEngine.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+PixelGridIconEngine::PixelGridIconEngine(const QIcon &picture, int gridSize)
+    : m_picture(picture), m_gridSize(gridSize)
+{
+}
+
+void PixelGridIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+                                QIcon::State state)
+{
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const int side = qFloor(std::min(rect.width(), rect.height()) * ratio);
+    // Up to one unit along each edge may be cut off.
+    const int multiple = side / (m_gridSize - 2);
+    if (multiple < 1) {
+        m_picture.paint(painter, rect, Qt::AlignCenter, mode, state);
+        return;
+    }
+    const int pixels = multiple * m_gridSize;
+    QPixmap pixmap = m_picture.pixmap(QSize(pixels, pixels), 1.0, mode, state);
+    pixmap.setDevicePixelRatio(ratio);
+    // The top-left corner on a whole device pixel, so that the grid stays on the pixels.
+    const QPointF centre = QRectF(rect).center() * ratio;
+    const QPointF corner(std::round(centre.x() - pixels / 2.0),
+                         std::round(centre.y() - pixels / 2.0));
+    painter->save();
+    painter->setClipRect(rect);
+    painter->drawPixmap(corner / ratio, pixmap);
+    painter->restore();
+}
+
+QIconEngine *PixelGridIconEngine::clone() const
+{
+    return new PixelGridIconEngine(m_picture, m_gridSize);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+#include <QIconEngine>
+
+// An icon whose picture lies on a square grid of whole units, kept sharp at any size and scale:
+// drawn at the largest whole multiple of its grid that fits the box with up to one unit cut off
+// along each edge (where the picture keeps its margin and shadow), unscaled and centred on a
+// device pixel. Only a box smaller still gets the picture scaled down to fit.
+class PixelGridIconEngine : public QIconEngine
+{
+public:
+    // `picture`: an icon Qt renders at any size, such as one made from an SVG file.
+    PixelGridIconEngine(const QIcon &picture, int gridSize);
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
+    QIconEngine *clone() const override;
+
+private:
+    const QIcon m_picture;
+    const int m_gridSize;
+};

@@ -1,0 +1,99 @@
+#include "Unit1.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+#include <qpa/qplatformnativeinterface.h>
+
+namespace {
+
+QJsonObject screen(const char *name, const QRect &geometry)
+{
+    return {{"name", name},
+            {"x", geometry.x()},
+            {"y", geometry.y()},
+            {"width", geometry.width()},
+            {"height", geometry.height()}};
+}
+
+// Gives the offscreen platform these screens, the first one primary, as a desktop does when
+// monitors are plugged in or out or change their mode. Same name, same screen.
+bool setScreens(const QJsonArray &screens)
+{
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    using SetConfiguration = void (*)(const QJsonObject &, QPlatformNativeInterface *);
+    const auto setConfiguration = reinterpret_cast<SetConfiguration>(
+        native ? native->nativeResourceForIntegration("setConfiguration") : nullptr);
+    if (!setConfiguration)
+        return false;
+    setConfiguration({{"screens", screens}}, native);
+    return true;
+}
+
+} // namespace
+
+// The calendar window while the screens change under it. On the offscreen platform a screen's
+// available area is the whole screen.
+class TestScreenChanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void followsTheScreens_data();
+    void followsTheScreens();
+};
+
+void TestScreenChanges::cleanup()
+{
+    delete Form1;
+    Form1 = nullptr;
+}
+
+void TestScreenChanges::followsTheScreens_data()
+{
+    const QJsonObject fullHd = screen("a", {0, 0, 1920, 1080});
+    const QJsonObject laptop = screen("a", {0, 0, 1366, 768});
+    QTest::addColumn<QJsonArray>("before");
+    QTest::addColumn<QPoint>("placeBefore");
+    QTest::addColumn<QJsonArray>("after");
+    QTest::addColumn<QPoint>("placeAfter");
+
+    QTest::newRow("the screen changes to 1366x768")
+        << QJsonArray{fullHd} << QPoint(1486, 832) << QJsonArray{laptop} << QPoint(932, 520);
+    QTest::newRow("the screen changes back to 1920x1080")
+        << QJsonArray{laptop} << QPoint(932, 520) << QJsonArray{fullHd} << QPoint(1486, 832);
+    QTest::newRow("a 1280x720 screen replaces it")
+        << QJsonArray{fullHd} << QPoint(1486, 832) << QJsonArray{screen("b", {0, 0, 1280, 720})}
+        << QPoint(846, 472);
+    QTest::newRow("a second screen that holds the place is added")
+        << QJsonArray{laptop} << QPoint(932, 520)
+        << QJsonArray{laptop, screen("b", {1366, 0, 1920, 1080})} << QPoint(1486, 832);
+    QTest::newRow("the second screen that held the place is removed")
+        << QJsonArray{laptop, screen("b", {1366, 0, 1920, 1080})} << QPoint(1486, 832)
+        << QJsonArray{laptop} << QPoint(932, 520);
+    QTest::newRow("the primary screen that held the place is removed")
+        << QJsonArray{fullHd, screen("b", {1920, 0, 1366, 768})} << QPoint(1486, 832)
+        << QJsonArray{screen("b", {1920, 0, 1366, 768})} << QPoint(2852, 520);
+}
+
+void TestScreenChanges::followsTheScreens()
+{
+    QFETCH(QJsonArray, before);
+    QFETCH(QPoint, placeBefore);
+    QFETCH(QJsonArray, after);
+    QFETCH(QPoint, placeAfter);
+
+    QVERIFY2(setScreens(before), "the offscreen platform takes a screen configuration");
+    Form1 = new TForm1;
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCOMPARE(Form1->pos(), placeBefore);
+
+    QVERIFY(setScreens(after));
+    QTRY_COMPARE(Form1->pos(), placeAfter);
+    QCOMPARE(Form1->size(), QSize(194, 188));
+}
+
+QTEST_MAIN(TestScreenChanges)
+#include "tst_screenchanges.moc"

@@ -1,0 +1,147 @@
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+namespace {
+
+// The tray picture drawn straight from its SVG, `pixels` wide, with its top-left corner at
+// `corner` of a transparent square `box` device pixels wide.
+QImage drawnAt(int box, int pixels, int corner)
+{
+    QImage image(box, box, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QSvgRenderer(QStringLiteral(":/resources/tray.svg"))
+        .render(&painter, QRectF(corner, corner, pixels, pixels));
+    return image;
+}
+
+// "" when every channel of every pixel is within 2 of the other image's.
+QString firstDifference(const QImage &actual, const QImage &expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("size %1x%2 instead of %3x%4")
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actual.pixel(x, y);
+            const QRgb e = expected.pixel(x, y);
+            if (qAbs(qRed(a) - qRed(e)) > 2 || qAbs(qGreen(a) - qGreen(e)) > 2 ||
+                qAbs(qBlue(a) - qBlue(e)) > 2 || qAbs(qAlpha(a) - qAlpha(e)) > 2)
+                return QStringLiteral("pixel %1,%2 is %3 instead of %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a, 8, 16, QLatin1Char('0'))
+                    .arg(e, 8, 16, QLatin1Char('0'));
+        }
+    return {};
+}
+
+} // namespace
+
+// The notification-area icon: sharp at the size and pixel ratio a tray asks for, and a left click
+// that brings the calendar window to the front as the active window.
+class TestTrayIcon : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void sharpAtEverySize_data();
+    void sharpAtEverySize();
+    void leftClickMakesTheWindowActive_data();
+    void leftClickMakesTheWindowActive();
+};
+
+void TestTrayIcon::init()
+{
+    Form1 = new TForm1;
+}
+
+void TestTrayIcon::cleanup()
+{
+    delete Form1;
+    Form1 = nullptr;
+}
+
+void TestTrayIcon::sharpAtEverySize_data()
+{
+    // The slot a tray gives, in device-independent pixels; the picture drawn in it, in device
+    // pixels: the 24-pixel picture or its double, unscaled and centred, its margin and shadow
+    // cut off where the slot is narrower, or scaled down where the slot is smaller still.
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("corner");
+    QTest::newRow("22 at scale 1") << 22 << 1.0 << 24 << -1;
+    QTest::newRow("24 at scale 1") << 24 << 1.0 << 24 << 0;
+    QTest::newRow("26 at scale 1") << 26 << 1.0 << 24 << 1;
+    QTest::newRow("16 at scale 1: scaled down") << 16 << 1.0 << 16 << 0;
+    QTest::newRow("22 at scale 1.5") << 22 << 1.5 << 24 << 5;
+    QTest::newRow("24 at scale 1.5") << 24 << 1.5 << 24 << 6;
+    QTest::newRow("13 at scale 2 (trayer's slot)") << 13 << 2.0 << 24 << 1;
+    QTest::newRow("22 at scale 2") << 22 << 2.0 << 48 << -2;
+    QTest::newRow("24 at scale 2") << 24 << 2.0 << 48 << 0;
+}
+
+void TestTrayIcon::sharpAtEverySize()
+{
+    QFETCH(int, slot);
+    QFETCH(qreal, ratio);
+    QFETCH(int, pixels);
+    QFETCH(int, corner);
+    // As the tray draws it: into its slot, on a surface with the screen's pixel ratio.
+    const int box = qRound(slot * ratio);
+    QImage image(box, box, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    Form1->TrayIcon1->icon().paint(&painter, QRect(0, 0, slot, slot));
+    painter.end();
+    image.setDevicePixelRatio(1.0);
+    const QString difference = firstDifference(image, drawnAt(box, pixels, corner));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestTrayIcon::leftClickMakesTheWindowActive_data()
+{
+    QTest::addColumn<bool>("shownBefore");
+    QTest::addColumn<bool>("minimisedBefore");
+    QTest::newRow("hidden") << false << false;
+    QTest::newRow("shown, behind another window") << true << false;
+    QTest::newRow("minimised") << true << true;
+}
+
+void TestTrayIcon::leftClickMakesTheWindowActive()
+{
+    QFETCH(bool, shownBefore);
+    QFETCH(bool, minimisedBefore);
+    if (shownBefore) {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+    if (minimisedBefore)
+        Form1->showMinimized();
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program's window"));
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    emit Form1->TrayIcon1->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(QApplication::activeWindow(), Form1);
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Form1->isMinimized());
+}
+
+QTEST_MAIN(TestTrayIcon)
+#include "tst_trayicon.moc"
