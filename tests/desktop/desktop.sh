@@ -607,3 +607,38 @@ trap 'exit 129' HUP
 trap 'exit 141' PIPE
 desk__watchdog "$$" &
 DESK_WATCHDOG_PID=$!
+
+# --- other window managers ---------------------------------------------------------------------
+
+desk__session_bus_ready() { [ -s "$DESK_TMP/session-bus" ]; }
+
+# Starts a session bus of the test's own, with the home and configuration folders given in the
+# environment, for desktop programs that keep their settings behind it; exports its address.
+desk_start_session_bus() {
+    : >"$DESK_TMP/session-bus"
+    dbus-daemon --session --nofork --nopidfile --print-address=1 >"$DESK_TMP/session-bus" \
+        2>"$DESK_TMP/session-bus.log" &
+    local pid=$!
+    desk__track "$pid"
+    DESK_PIDS+=("$pid")
+    desk_wait_for "$DESK_TIMEOUT" desk__session_bus_ready || return 1
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$DESK_TMP/session-bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# Starts xfwm4, the Xfce window manager, with its stock settings (never the user's) behind a
+# session bus of its own, and without its compositor, which Xvfb cannot feed; waits until it
+# manages windows.
+desk_start_xfwm4() {
+    mkdir -p "$DESK_TMP/wm-home/.config"
+    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config desk_start_session_bus ||
+        { desk_note "no session bus for xfwm4"; return 1; }
+    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config \
+        xfwm4 --compositor=off --sm-client-disable >"$DESK_TMP/xfwm4.log" 2>&1 &
+    DESK_WM_PID=$!
+    desk__track "$DESK_WM_PID"
+    desk_wait_for "$DESK_TIMEOUT" desk__wm_ready && return 0
+    desk_note "xfwm4 did not take the screen"
+    desk__show_log "$DESK_TMP/xfwm4.log"
+    return 1
+}
