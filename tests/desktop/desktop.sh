@@ -642,3 +642,34 @@ desk_start_xfwm4() {
     desk__show_log "$DESK_TMP/xfwm4.log"
     return 1
 }
+
+desk__tint2_window() {
+    DESK_TINT2_WIN=$(xdotool search --all --onlyvisible --pid "$DESK_TINT2_PID" \
+        --class '^tint2$' 2>/dev/null | head -n 1)
+    [ -n "$DESK_TINT2_WIN" ]
+}
+
+DESK_TINT2_PID=
+DESK_TINT2_WIN=
+
+# Starts tint2, a panel with a task bar, a clock and an XEmbed notification area, with its stock
+# settings (never the user's); waits until its panel shows. Sets DESK_TINT2_PID and
+# DESK_TINT2_WIN.
+desk_start_tint2() {
+    mkdir -p "$DESK_TMP/tint2-home/.config"
+    HOME=$DESK_TMP/tint2-home XDG_CONFIG_HOME=$DESK_TMP/tint2-home/.config \
+        tint2 >>"$DESK_TMP/tint2.log" 2>&1 &
+    DESK_TINT2_PID=$!
+    desk__track "$DESK_TINT2_PID"
+    DESK_PIDS+=("$DESK_TINT2_PID")
+    desk_wait_for "$DESK_TIMEOUT" desk__tint2_window && return 0
+    desk_note "tint2 did not show"
+    desk__show_log "$DESK_TMP/tint2.log"
+    return 1
+}
+
+desk_stop_tint2() {
+    [ -n "$DESK_TINT2_PID" ] && desk__stop_pid "$DESK_TINT2_PID"
+    DESK_TINT2_PID=
+    DESK_TINT2_WIN=
+}
