@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "BringToFront.h"
+#include "StatusNotifierRenewal.h"
 #include "SvgImage.h"
 #include "Unit2.h"
 #include "ui_Unit1.h"
@@ -42,6 +43,7 @@ TForm1::TForm1(QWidget *parent)
     // Keys typed before anything is clicked land in the unseen text box.
     ui->Memo1->setFocus();
     FormCreate();
+    new StatusNotifierRenewal(TrayIcon1);
 }
 
 TForm1::~TForm1() = default;

@@ -2,7 +2,7 @@
 # The notification-area icon on a StatusNotifierItem host over D-Bus (status-notifier-watcher and
 # gtk-sni-tray-standalone): it is registered with the watcher, the item's Activate and a click on
 # the host's icon bring the hidden window back, and when the watcher restarts the program
-# registers again and the host keeps showing a working icon.
+# registers again: the restarted watcher lists it, and so a host started later shows it too.
 # Usage: dbus-run-session -- test_status_notifier.sh PATH/TO/quendra
 # The predicates below are called through desk_wait_for.
 # shellcheck disable=SC2317
@@ -51,6 +51,15 @@ start_watcher() {
     desk_wait_for "$DESK_TIMEOUT" watcher_get IsStatusNotifierHostRegistered >/dev/null
 }
 
+# A bar at the bottom of the screen with the icons at its end.
+start_host() {
+    gtk-sni-tray-standalone --bottom --end >>"$DESK_TMP/host.log" 2>&1 &
+    host_pid=$!
+    desk__track "$host_pid"
+    DESK_PIDS+=("$host_pid")
+    desk_wait_for "$DESK_TIMEOUT" host_registered && desk_wait_for "$DESK_TIMEOUT" find_host_bar
+}
+
 # The host's bar and the place of its one icon, at the bar's end.
 host_bar=
 find_host_bar() {
@@ -97,12 +106,7 @@ registered_again() { [ "$(registrations)" -gt "$1" ]; }
 
 desk_start_desktop || desk_abort "the desktop starts (Xvfb, openbox)"
 start_watcher || desk_abort "status-notifier-watcher starts"
-gtk-sni-tray-standalone --bottom --end >"$DESK_TMP/host.log" 2>&1 &
-host_pid=$!
-desk__track "$host_pid"
-DESK_PIDS+=("$host_pid")
-desk_wait_for "$DESK_TIMEOUT" host_registered || desk_abort "the host registers with the watcher"
-desk_wait_for "$DESK_TIMEOUT" find_host_bar || desk_abort "the host shows its bar"
+start_host || desk_abort "the host starts"
 
 DESK_APP_ENV=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
 desk_start_program "$title_pattern" "$program" || desk_abort "the calendar window shows"
@@ -131,8 +135,26 @@ desk__stop_pid "$watcher_pid"
 start_watcher || desk_abort "status-notifier-watcher starts again"
 desk_check "the program registers its icon again with the new watcher" \
     desk_wait_for 5 registered_again "$before"
+if desk_wait_for 10 find_item; then
+    desk_pass "the restarted watcher lists the icon ($item)"
+else
+    desk_fail "the restarted watcher lists the icon" "items: $(items | tr '\n' ' ')"
+fi
 check_brought_back "after the restart, the item's Activate" activate_item "$item"
 check_brought_back "after the restart, a left click on the host's icon" click_host_icon
+
+# --- the watcher and the host restart, as when a panel restarts --------------------------------
+
+desk__stop_pid "$host_pid"
+desk__stop_pid "$watcher_pid"
+start_watcher || desk_abort "status-notifier-watcher starts a third time"
+start_host || desk_abort "the host starts again"
+if desk_wait_for 10 find_item; then
+    desk_pass "a watcher and host started anew list the icon ($item)"
+else
+    desk_fail "a watcher and host started anew list the icon" "items: $(items | tr '\n' ' ')"
+fi
+check_brought_back "in the new host, a left click on the icon" click_host_icon
 
 # --- exit --------------------------------------------------------------------------------------
 
