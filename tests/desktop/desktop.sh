@@ -673,3 +673,32 @@ desk_stop_tint2() {
     DESK_TINT2_PID=
     DESK_TINT2_WIN=
 }
+
+# --- shared checks -----------------------------------------------------------------------------
+
+# desk_check_stacked_above WHAT WIN OTHER: WIN lies above OTHER in the window manager's stacking.
+desk_check_stacked_above() {
+    local stack win_level other_level
+    stack=$(desk_stacking)
+    win_level=$(grep -n -x "$2" <<<"$stack" | cut -d: -f1)
+    other_level=$(grep -n -x "$3" <<<"$stack" | cut -d: -f1)
+    if [ "${win_level:-0}" -gt "${other_level:-99}" ]; then
+        desk_pass "$1"
+    else
+        desk_fail "$1" "stacking, bottom first: $(tr '\n' ' ' <<<"$stack")"
+    fi
+}
+
+desk__position_is() { [ "$(desk_position "$1")" = "$2" ]; }
+
+# desk_check_alt_drag_moves FRAME: Alt+drag moves an ordinary window's frame by -60,-50; without
+# this, a window that stays put under the gesture proves nothing.
+desk_check_alt_drag_moves() {
+    local before after
+    before=$(desk_position "$1")
+    after=$((${before%,*} - 60)),$((${before#*,} - 50))
+    desk_alt_drag $((${before%,*} + 20)) $((${before#*,} + 20)) -60 -50
+    # The window manager finishes the move in its own time.
+    desk_wait_for 2 desk__position_is "$1" "$after"
+    desk_check_eq "Alt+drag moves an ordinary window by -60,-50" "$after" "$(desk_position "$1")"
+}

@@ -56,31 +56,15 @@ active() {
     [ "$((id))" = "$helper" ]
 }
 desk_check "the clicked ordinary window is active" desk_wait_for 3 active
-stack=$(desk_stacking)
-win_level=$(grep -n -x "$win" <<<"$stack" | cut -d: -f1)
-helper_level=$(grep -n -x "$helper" <<<"$stack" | cut -d: -f1)
-if [ "${win_level:-0}" -gt "${helper_level:-99}" ]; then
-    desk_pass "stacked above the clicked ordinary window"
-else
-    desk_fail "stacked above the clicked ordinary window" \
-        "stacking, bottom first: $(tr '\n' ' ' <<<"$stack")"
-fi
+desk_check_stacked_above "stacked above the clicked ordinary window" "$win" "$helper"
 desk_check_near "the hide button still shows over it" "$(desk_live_pixel "$hide_border_x" "$top")" \
     "$border" 0
 
 # --- Alt+drag ----------------------------------------------------------------------------------
 
-# The gesture must move an ordinary window, or the calendar's staying put would prove nothing.
-position_is() { [ "$(desk_position "$1")" = "$2" ]; }
-helper_before=$(desk_position "$helper_frame")
-helper_after=$((${helper_before%,*} - 60)),$((${helper_before#*,} - 50))
-desk_alt_drag $((${helper_before%,*} + 20)) $((${helper_before#*,} + 20)) -60 -50
-desk_wait_for 2 position_is "$helper_frame" "$helper_after"
-desk_check_eq "Alt+drag moves an ordinary window by -60,-50" \
-    "$helper_after" "$(desk_position "$helper_frame")"
-
+desk_check_alt_drag_moves "$helper_frame"
 desk_alt_drag $((left + 60)) $((top + 14)) -60 -50
-if desk_holds 0.5 position_is "$win" "$left,$top"; then
+if desk_holds 0.5 desk__position_is "$win" "$left,$top"; then
     desk_pass "Alt+drag does not move the calendar window"
 else
     desk_fail "Alt+drag does not move the calendar window" "now at $(desk_position "$win")"
