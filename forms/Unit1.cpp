@@ -4,8 +4,12 @@
 #include "HandlerBoundary.h"
 #include "PixelGridIconEngine.h"
 #include "ScreenPlacementWatcher.h"
+#include "StatusNotifierRenewal.h"
+#include "Unit2.h"
 #include "ui_Unit1.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QIcon>
 
 TForm1 *Form1 = nullptr;
@@ -37,9 +41,12 @@ TForm1::TForm1(QWidget *parent)
                     if (reason == QSystemTrayIcon::Trigger)
                         TrayIcon1Click();
                 }));
+    connect(ui->MenuItem2, &QAction::triggered, this, handler(this, &TForm1::MenuItem2Click));
+    connect(ui->MenuItem4, &QAction::triggered, this, handler(this, &TForm1::MenuItem4Click));
     // Keys typed before anything is clicked land in the unseen text box.
     ui->Memo1->setFocus();
     FormCreate();
+    new StatusNotifierRenewal(TrayIcon1);
 }
 
 TForm1::~TForm1() = default;
@@ -62,4 +69,27 @@ void TForm1::BGRAButton2Click()
 void TForm1::TrayIcon1Click()
 {
     bringToFront(Form1);
+}
+
+void TForm1::MenuItem2Click()
+{
+    QCoreApplication::exit(0);
+}
+
+void TForm1::MenuItem4Click()
+{
+    bringToFront(Form2);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The header strip's menu. The menu key reaches the form from whichever control has the
+    // focus, so it opens under the strip; a right click elsewhere opens nothing.
+    const QRect strip = ui->BGRAPanel1->geometry();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        ui->PopupMenu1->popup(mapToGlobal(QPoint(strip.left(), strip.y() + strip.height())));
+    else if (strip.contains(event->pos()))
+        ui->PopupMenu1->popup(event->globalPos());
+    else
+        event->ignore();
 }

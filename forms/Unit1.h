@@ -23,9 +23,14 @@ public:
     void BGRAButton1Click();
     void BGRAButton2Click();
     void TrayIcon1Click();
+    void MenuItem2Click();
+    void MenuItem4Click();
 
     // Owned by the window: it leaves the notification area when the window goes.
     QSystemTrayIcon *const TrayIcon1;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TForm1> ui;

@@ -731,3 +731,98 @@ trap 'exit 129' HUP
 trap 'exit 141' PIPE
 desk__watchdog "$$" &
 DESK_WATCHDOG_PID=$!
+
+# --- other window managers ---------------------------------------------------------------------
+
+desk__session_bus_ready() { [ -s "$DESK_TMP/session-bus" ]; }
+
+# Starts a session bus of the test's own, with the home and configuration folders given in the
+# environment, for desktop programs that keep their settings behind it; exports its address.
+desk_start_session_bus() {
+    : >"$DESK_TMP/session-bus"
+    dbus-daemon --session --nofork --nopidfile --print-address=1 >"$DESK_TMP/session-bus" \
+        2>"$DESK_TMP/session-bus.log" &
+    local pid=$!
+    desk__track "$pid"
+    DESK_PIDS+=("$pid")
+    desk_wait_for "$DESK_TIMEOUT" desk__session_bus_ready || return 1
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$DESK_TMP/session-bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# Starts xfwm4, the Xfce window manager, with its stock settings (never the user's) behind a
+# session bus of its own, and without its compositor, which Xvfb cannot feed; waits until it
+# manages windows.
+desk_start_xfwm4() {
+    mkdir -p "$DESK_TMP/wm-home/.config"
+    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config desk_start_session_bus ||
+        { desk_note "no session bus for xfwm4"; return 1; }
+    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config \
+        xfwm4 --compositor=off --sm-client-disable >"$DESK_TMP/xfwm4.log" 2>&1 &
+    DESK_WM_PID=$!
+    desk__track "$DESK_WM_PID"
+    desk_wait_for "$DESK_TIMEOUT" desk__wm_ready && return 0
+    desk_note "xfwm4 did not take the screen"
+    desk__show_log "$DESK_TMP/xfwm4.log"
+    return 1
+}
+
+desk__tint2_window() {
+    DESK_TINT2_WIN=$(xdotool search --all --onlyvisible --pid "$DESK_TINT2_PID" \
+        --class '^tint2$' 2>/dev/null | head -n 1)
+    [ -n "$DESK_TINT2_WIN" ]
+}
+
+DESK_TINT2_PID=
+DESK_TINT2_WIN=
+
+# Starts tint2, a panel with a task bar, a clock and an XEmbed notification area, with its stock
+# settings (never the user's); waits until its panel shows. Sets DESK_TINT2_PID and
+# DESK_TINT2_WIN.
+desk_start_tint2() {
+    mkdir -p "$DESK_TMP/tint2-home/.config"
+    HOME=$DESK_TMP/tint2-home XDG_CONFIG_HOME=$DESK_TMP/tint2-home/.config \
+        tint2 >>"$DESK_TMP/tint2.log" 2>&1 &
+    DESK_TINT2_PID=$!
+    desk__track "$DESK_TINT2_PID"
+    DESK_PIDS+=("$DESK_TINT2_PID")
+    desk_wait_for "$DESK_TIMEOUT" desk__tint2_window && return 0
+    desk_note "tint2 did not show"
+    desk__show_log "$DESK_TMP/tint2.log"
+    return 1
+}
+
+desk_stop_tint2() {
+    [ -n "$DESK_TINT2_PID" ] && desk__stop_pid "$DESK_TINT2_PID"
+    DESK_TINT2_PID=
+    DESK_TINT2_WIN=
+}
+
+# --- shared checks -----------------------------------------------------------------------------
+
+# desk_check_stacked_above WHAT WIN OTHER: WIN lies above OTHER in the window manager's stacking.
+desk_check_stacked_above() {
+    local stack win_level other_level
+    stack=$(desk_stacking)
+    win_level=$(grep -n -x "$2" <<<"$stack" | cut -d: -f1)
+    other_level=$(grep -n -x "$3" <<<"$stack" | cut -d: -f1)
+    if [ "${win_level:-0}" -gt "${other_level:-99}" ]; then
+        desk_pass "$1"
+    else
+        desk_fail "$1" "stacking, bottom first: $(tr '\n' ' ' <<<"$stack")"
+    fi
+}
+
+desk__position_is() { [ "$(desk_position "$1")" = "$2" ]; }
+
+# desk_check_alt_drag_moves FRAME: Alt+drag moves an ordinary window's frame by -60,-50; without
+# this, a window that stays put under the gesture proves nothing.
+desk_check_alt_drag_moves() {
+    local before after
+    before=$(desk_position "$1")
+    after=$((${before%,*} - 60)),$((${before#*,} - 50))
+    desk_alt_drag $((${before%,*} + 20)) $((${before#*,} + 20)) -60 -50
+    # The window manager finishes the move in its own time.
+    desk_wait_for 2 desk__position_is "$1" "$after"
+    desk_check_eq "Alt+drag moves an ordinary window by -60,-50" "$after" "$(desk_position "$1")"
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDBusServiceWatcher>
+#include <QObject>
+#include <QTimer>
+
+class QDBusPendingCallWatcher;
+
+// Tells a StatusNotifierWatcher that takes over the session bus's watcher name about the tray
+// icon again once it answers, if it does not list the icon. Qt tells a new watcher once, the
+// moment the name appears; a watcher that takes the name before it serves its object turns that
+// call away, and hosts that start later would never show the icon.
+class StatusNotifierRenewal : public QObject {
+    Q_OBJECT
+
+public:
+    // Does nothing unless the tray icon went to a StatusNotifierItem host at start-up, as Qt
+    // decides then for good.
+    explicit StatusNotifierRenewal(QObject *parent);
+
+private:
+    void askForItems();
+    void readItems(QDBusPendingCallWatcher *call);
+    void findOwnItem();
+    void offerIfItem(const QString &service, QDBusPendingCallWatcher *call);
+
+    QDBusServiceWatcher m_watcher;
+    QTimer m_retry;
+    int m_triesLeft = 0;
+};

@@ -1,0 +1,63 @@
+"""Reads a running program's accessible tree through at-spi, as a screen reader does.
+
+Usage:
+  atspi_reader.py tree PID         one line an object: depth, role, name, actions (tab-separated;
+                                   a line break in a name is written as \\n)
+  atspi_reader.py press PID NAME   runs the first action of the push button named NAME
+Exits 1 when the program is not on the accessibility bus (yet), 2 when the button is missing or
+has no action.
+"""
+
+import sys
+
+import pyatspi
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def actions(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def walk(node, depth=0):
+    yield depth, node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def main(argv):
+    command, pid = argv[1], int(argv[2])
+    app = application(pid)
+    if app is None:
+        return 1
+    if command == "tree":
+        for depth, node in walk(app):
+            name = node.name.replace("\n", "\\n")
+            print("\t".join([str(depth), node.getRoleName(), name, ",".join(actions(node))]))
+        return 0
+    if command == "press":
+        for _, node in walk(app):
+            if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == argv[3]:
+                if not actions(node):
+                    return 2
+                node.queryAction().doAction(0)
+                return 0
+        return 2
+    raise SystemExit(__doc__)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

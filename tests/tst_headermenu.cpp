@@ -1,0 +1,177 @@
+#include "TApplication.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Counts the close events a window receives.
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return false;
+    }
+};
+
+QMenu *openMenu() {
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+QStringList itemTexts(const QMenu *menu) {
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+QAction *item(const QMenu *menu, const QString &text) {
+    for (QAction *action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+const QString about = QStringLiteral("Про програму");
+const QString exitText = QStringLiteral("Вихід");
+
+} // namespace
+
+class TestHeaderMenu : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestHeaderMenu(TApplication &application) : app(application) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void rightClickOpensTheMenuOnTheHeaderOnly_data();
+    void rightClickOpensTheMenuOnTheHeaderOnly();
+    void menuKeyOpensTheMenuUnderTheHeader_data();
+    void menuKeyOpensTheMenuUnderTheHeader();
+    void aboutItemShowsTheAboutWindowAtItsPlace();
+    void exitItemEndsTheEventLoopWithZeroWithoutClosing();
+
+private:
+    QMenu *rightClickHeader();
+    void chooseItem(QMenu *menu, const QString &text);
+    TApplication &app;
+};
+
+void TestHeaderMenu::initTestCase() {
+    app.createForm(Form1);
+    app.createForm(Form2);
+    // Within the small offscreen screen, so that menus open where they are asked to.
+    Form1->move(100, 100);
+}
+
+void TestHeaderMenu::init() {
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+}
+
+void TestHeaderMenu::cleanup() {
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    Form2->hide();
+}
+
+QMenu *TestHeaderMenu::rightClickHeader() {
+    QTest::mouseClick(Form1->windowHandle(), Qt::RightButton, {}, QPoint(60, 14));
+    return openMenu();
+}
+
+void TestHeaderMenu::chooseItem(QMenu *menu, const QString &text) {
+    QAction *action = item(menu, text);
+    QVERIFY2(action, qPrintable(text));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+void TestHeaderMenu::rightClickOpensTheMenuOnTheHeaderOnly_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("header strip") << QPoint(60, 14) << true;
+    QTest::newRow("hide button on the strip") << QPoint(145, 12) << true;
+    QTest::newRow("exit button on the strip") << QPoint(172, 12) << true;
+    QTest::newRow("calendar") << QPoint(97, 120) << false;
+}
+
+void TestHeaderMenu::rightClickOpensTheMenuOnTheHeaderOnly() {
+    QFETCH(QPoint, at);
+    QFETCH(bool, opens);
+    QTest::mouseClick(Form1->windowHandle(), Qt::RightButton, {}, at);
+    QMenu *menu = openMenu();
+    QCOMPARE(menu != nullptr, opens);
+    if (!opens)
+        return;
+    QCOMPARE(itemTexts(menu), QStringList({about, exitText}));
+    QCOMPARE(menu->pos(), Form1->mapToGlobal(at));
+}
+
+void TestHeaderMenu::menuKeyOpensTheMenuUnderTheHeader_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("unseen text box, as after start") << "Memo1";
+    QTest::newRow("calendar, once clicked") << "Calendar1";
+}
+
+void TestHeaderMenu::menuKeyOpensTheMenuUnderTheHeader() {
+    QFETCH(QString, focus);
+    auto *control = Form1->findChild<QWidget *>(focus);
+    QVERIFY(control);
+    control->setFocus();
+    // What the window system sends to the focused control when the menu key is pressed.
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            control->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(control, &event);
+    QMenu *menu = openMenu();
+    QVERIFY(menu);
+    QCOMPARE(itemTexts(menu), QStringList({about, exitText}));
+    QCOMPARE(menu->pos(), Form1->mapToGlobal(QPoint(0, 28)));
+}
+
+void TestHeaderMenu::aboutItemShowsTheAboutWindowAtItsPlace() {
+    QVERIFY(Form2->isHidden());
+    QMenu *menu = rightClickHeader();
+    QVERIFY(menu);
+    chooseItem(menu, about);
+    QVERIFY(Form2->isVisible());
+    QCOMPARE(Form2->pos(), QPoint(1253, 793));
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!openMenu());
+}
+
+void TestHeaderMenu::exitItemEndsTheEventLoopWithZeroWithoutClosing() {
+    CloseCounter counter;
+    Form1->installEventFilter(&counter);
+    QTimer::singleShot(0, this, [this] {
+        QMenu *menu = rightClickHeader();
+        if (menu)
+            chooseItem(menu, exitText);
+    });
+    // Ends a loop the item failed to end, with a code the item never gives.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(10000);
+    QCOMPARE(app.exec(), 0);
+    QCOMPARE(counter.closes, 0);
+    QVERIFY(Form1->isVisible());
+}
+
+int main(int argc, char *argv[]) {
+    TApplication application(argc, argv);
+    TestHeaderMenu test(application);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_headermenu.moc"
