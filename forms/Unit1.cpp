@@ -27,6 +27,7 @@ TForm1::TForm1(QWidget *parent)
       ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Quendra | " QUENDRA_VERSION "R"));
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     connect(ui->BGRAButton1, &TBGRAButton::clicked, this, &TForm1::BGRAButton1Click);
     connect(ui->BGRAButton2, &TBGRAButton::clicked, this, &TForm1::BGRAButton2Click);
