@@ -38,10 +38,12 @@ silent() {
 check "desktop-file-validate has nothing to say" silent desktop-file-validate "$entry"
 appstream_clean() {
   local report
-  report=$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1) || { echo "$report"; return 1; }
+  # validate-tree also looks for the desktop entry and icon that the metainfo refers to.
+  report=$(appstreamcli validate-tree --pedantic --no-net --no-color "$work" 2>&1) ||
+    { echo "$report"; return 1; }
   [ "$report" = "✔ Validation was successful." ] || { echo "$report"; return 1; }
 }
-check "appstreamcli validate --pedantic has nothing to say" appstream_clean
+check "appstreamcli validate-tree --pedantic has nothing to say" appstream_clean
 check "metainfo launches the installed entry" \
   grep -qF '<launchable type="desktop-id">quendra.desktop</launchable>' "$metainfo"
 check "metainfo provides the installed binary" grep -qF '<binary>quendra</binary>' "$metainfo"
