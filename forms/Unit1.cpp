@@ -32,6 +32,8 @@ TForm1::TForm1(QWidget *parent)
     ui->setupUi(this);
     // Where the stored place is off every screen, the window goes where the user can reach it.
     new ScreenPlacementWatcher(this);
+
+    setWindowTitle(QStringLiteral("Quendra | " QUENDRA_VERSION "R"));
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     connect(ui->BGRAButton1, &TBGRAButton::clicked, this, handler(this, &TForm1::BGRAButton1Click));
     connect(ui->BGRAButton2, &TBGRAButton::clicked, this, handler(this, &TForm1::BGRAButton2Click));

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#if QT_CONFIG(xcb)
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -42,3 +44,10 @@ void forbidUserMove(QWidget *window)
                         hints, hints, 32, 5, value);
     xcb_flush(connection);
 }
+
+#else
+
+// Only X11 window managers read such hints.
+void forbidUserMove(QWidget *) {}
+
+#endif

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into build/ (Release with debug info); extra arguments go to cmake.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the in-process tests and those on a real X server.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds everything, the benchmarks too, and runs every test: the in-process tests, the tool
+# checks (the Debian package with lintian among them) and the desktop tests on their own X
+# servers. build.sh has installed every program the tests need, so a skipped test is a failure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bash "$top/scripts/build.sh"
+bash "$top/scripts/build.sh" -DQUENDRA_BENCHMARKS=ON
 cd "$top/build"
-ctest --output-on-failure --timeout 300
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+ctest --output-on-failure | tee "$log"
+if grep -q '(Skipped)$' "$log"; then
+  echo "FAIL: skipped tests above; every program they need should be installed" >&2
+  exit 1
+fi
 bash "$top/scripts/sanitize.sh"
+bash "$top/scripts/fuzz.sh"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and checks what a desktop needs: the program in bin,
-# a valid desktop entry naming it, and the icon the entry refers to in the hicolor theme.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the build into a scratch prefix and checks what a desktop and a distribution need: the
+# program in bin, a valid desktop entry naming it, the icon the entry refers to in the hicolor
+# theme, AppStream metainfo that validates and names the entry, and a man page without warnings.
 # Usage: install_layout.sh CMAKE BUILD_DIR SOURCE_DIR WORK_DIR
 set -euo pipefail
 cmake=$1 build=$2 src=$3 work=$4
-command -v desktop-file-validate >/dev/null || { echo "FAIL: desktop-file-validate missing (see scripts/packages.txt)"; exit 1; }
 rm -rf "$work"
 "$cmake" --install "$build" --prefix "$work" >/dev/null
 fail=0
@@ -13,19 +14,44 @@ check() {
   if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
 }
 entry=$work/share/applications/quendra.desktop
+metainfo=$work/share/metainfo/org.zorvane.quendra.metainfo.xml
+manpage=$work/share/man/man1/quendra.1
 check "bin/quendra is executable" test -x "$work/bin/quendra"
 check "desktop entry installed unchanged" cmp -s "$src/resources/quendra.desktop" "$entry"
 check "icon installed unchanged" \
   cmp -s "$src/resources/quendra.svg" "$work/share/icons/hicolor/scalable/apps/quendra.svg"
+check "man page installed unchanged" cmp -s "$src/resources/quendra.1" "$manpage"
 # The entry starts the installed program by name and uses the installed icon's name.
-for line in "Type=Application" "Name=Quendra 2" "Exec=quendra" "Icon=quendra" "Categories=Utility;Calendar;"; do
+for line in "Type=Application" "Name=Quendra 2" "Exec=quendra" "Icon=quendra" \
+  "Categories=Office;Calendar;"; do
   check "entry has $line" grep -qxF "$line" "$entry"
 done
-valid_entry() {
+for key in GenericName Keywords; do
+  check "entry has $key" grep -q "^$key=." "$entry"
+done
+# A validator's report passes only when it has nothing to say, hints and pedantic notes included.
+silent() {
   local report
-  report=$(desktop-file-validate "$entry" 2>&1) || { echo "$report"; return 1; }
-  [ -z "$report" ] || echo "$report"
-  ! grep -qE ': (error|warning):' <<<"$report"   # hints are advice, warnings are not
+  report=$("$@" 2>&1) || { echo "$report"; return 1; }
+  [ -z "$report" ] || { echo "$report"; return 1; }
 }
-check "desktop-file-validate finds no error or warning" valid_entry
+check "desktop-file-validate has nothing to say" silent desktop-file-validate "$entry"
+appstream_clean() {
+  local report
+  # validate-tree also looks for the desktop entry and icon that the metainfo refers to.
+  report=$(appstreamcli validate-tree --pedantic --no-net --no-color "$work" 2>&1) ||
+    { echo "$report"; return 1; }
+  [ "$report" = "✔ Validation was successful." ] || { echo "$report"; return 1; }
+}
+check "appstreamcli validate-tree --pedantic has nothing to say" appstream_clean
+check "metainfo launches the installed entry" \
+  grep -qF '<launchable type="desktop-id">quendra.desktop</launchable>' "$metainfo"
+check "metainfo provides the installed binary" grep -qF '<binary>quendra</binary>' "$metainfo"
+# As lintian reads it: groff's warnings on stderr, the typeset page thrown away.
+man_clean() {
+  local warnings
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$manpage" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "$warnings"; return 1; }
+}
+check "man page renders without warnings" man_clean
 exit "$fail"

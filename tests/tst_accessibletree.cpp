@@ -51,9 +51,9 @@ private:
 };
 
 void TestAccessibleTree::initTestCase() {
-    app.createForm(Form1);
-    app.createForm(Form2);
-    app.createForm(Form3);
+    app.createForm<Form1>();
+    app.createForm<Form2>();
+    app.createForm<Form3>();
     Form2->show();
     Form3->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));

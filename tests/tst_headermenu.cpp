@@ -69,8 +69,8 @@ private:
 };
 
 void TestHeaderMenu::initTestCase() {
-    app.createForm(Form1);
-    app.createForm(Form2);
+    app.createForm<Form1>();
+    app.createForm<Form2>();
     // Within the small offscreen screen, so that menus open where they are asked to.
     Form1->move(100, 100);
 }

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the configured quendra.rc with the MinGW resource compiler, as a Windows build would,
 # and reads the .res back: the version record, the manifest and the icon must all be in it.
 # Usage: windows_resources.sh CONFIGURED.rc SOURCE_DIR PROJECT_VERSION WORK_DIR
 set -euo pipefail
 rc=$1 src=$2 version=$3 work=$4
 windres=x86_64-w64-mingw32-windres
-for tool in "$windres" cpp rsvg-convert convert iconv od; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool missing (see scripts/packages.txt)"; exit 1; }
-done
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 bash "$src/scripts/svg-to-ico.sh" "$src/resources/quendra.svg" quendra.ico
 # Plain cpp: Linux has no MinGW gcc, the preprocessor windres would call by default.
