@@ -1,6 +1,7 @@
 #include "StartUp.h"
 
 #include "BringToFront.h"
+#include "FirstFrame.h"
 #include "SingleInstance.h"
 #include "SvgImage.h"
 #include "TApplication.h"
@@ -27,10 +28,13 @@ void preferX11InWaylandSession(int argc, char **argv)
 void createForms(TApplication &application)
 {
     application.setTitle(QStringLiteral("Zorvane Quendra 2"));
-    application.setWindowIcon(QPixmap::fromImage(renderSvg(QStringLiteral(":/resources/quendra.svg"), 1)));
     application.createForm(Form1);
-    application.createForm(Form2);
-    application.createForm(Form3);
+    FirstFrame::of(Form1).defer([&application] {
+        application.setWindowIcon(
+            QPixmap::fromImage(renderSvg(QStringLiteral(":/resources/quendra.svg"), 1)));
+        application.createForm(Form2);
+        application.createForm(Form3);
+    });
 }
 
 int runQuendra(int &argc, char **argv)
