@@ -4,6 +4,28 @@
 #include <QEvent>
 #include <QWidget>
 
+namespace {
+
+// The input that can run a handler; pointer moves only change how things look.
+bool startsAnAction(const QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 FirstFrame &FirstFrame::of(QWidget *window) {
     if (auto *existing = window->findChild<FirstFrame *>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
@@ -24,7 +46,7 @@ void FirstFrame::defer(std::function<void()> step) {
 }
 
 bool FirstFrame::eventFilter(QObject *watched, QEvent *event) {
-    if (event->isInputEvent()) {
+    if (startsAnAction(event)) {
         run();
     } else if (!m_painted && event->type() == QEvent::Paint && watched->isWidgetType() &&
                static_cast<QWidget *>(watched)->window() == m_window) {

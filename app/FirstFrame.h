@@ -9,7 +9,7 @@ class QWidget;
 
 // Work that the user cannot see, held back until a window's first frame is on screen. The steps
 // run once, in the order given, right after the event that painted and flushed that frame, and
-// never later than the first input event, which waits for them.
+// never later than the first press of a key or button, which waits for them.
 class FirstFrame : public QObject {
     Q_OBJECT
 

@@ -1,8 +1,11 @@
 #include "FirstFrame.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QSharedPointer>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -18,14 +21,16 @@ public:
             painting = false;
             ++paints;
         }
-        void keyPressEvent(QKeyEvent *) override {
-            (stepsRan ? keysAfterSteps : keysBeforeSteps) += 1;
+        bool event(QEvent *event) override {
+            if (event->type() == watchedType && stepsRanAtDelivery < 0)
+                stepsRanAtDelivery = stepsRan;
+            return QWidget::event(event);
         }
         bool painting = false;
         int paints = 0;
         bool stepsRan = false;
-        int keysBeforeSteps = 0;
-        int keysAfterSteps = 0;
+        QEvent::Type watchedType = QEvent::None;
+        int stepsRanAtDelivery = -1;
     };
 
     CoveredWindow() {
@@ -34,6 +39,7 @@ public:
         child->setAttribute(Qt::WA_OpaquePaintEvent);
         child->setGeometry(rect());
         child->setFocusPolicy(Qt::StrongFocus);
+        child->setMouseTracking(true);
     }
     void paintEvent(QPaintEvent *) override { ++paints; }
 
@@ -48,6 +54,7 @@ class TestFirstFrame : public QObject {
 
 private slots:
     void stepsRunOnceInOrderAfterTheFirstFrame();
+    void inputWaitsForTheSteps_data();
     void inputWaitsForTheSteps();
     void aStepAddedLaterRunsAtOnce();
 };
@@ -78,15 +85,38 @@ void TestFirstFrame::stepsRunOnceInOrderAfterTheFirstFrame() {
     QCOMPARE(order, QList<int>({1, 2}));
 }
 
+void TestFirstFrame::inputWaitsForTheSteps_data() {
+    const QPointF at(5, 5);
+    QTest::addColumn<QSharedPointer<QEvent>>("input");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("key press") << QSharedPointer<QEvent>(
+                                      new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}, "a"))
+                               << true;
+    QTest::newRow("button press") << QSharedPointer<QEvent>(
+                                         new QMouseEvent(QEvent::MouseButtonPress, at, at,
+                                                         Qt::LeftButton, Qt::LeftButton, {}))
+                                  << true;
+    QTest::newRow("wheel") << QSharedPointer<QEvent>(new QWheelEvent(at, at, {}, QPoint(0, 120),
+                                                                     Qt::NoButton, {},
+                                                                     Qt::NoScrollPhase, false))
+                           << true;
+    // A move only changes how things look; the frame does not wait for the steps.
+    QTest::newRow("pointer move") << QSharedPointer<QEvent>(new QMouseEvent(
+                                         QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, {}))
+                                  << false;
+}
+
 void TestFirstFrame::inputWaitsForTheSteps() {
+    QFETCH(QSharedPointer<QEvent>, input);
+    QFETCH(bool, waits);
     CoveredWindow window;
     FirstFrame::of(&window).defer([&] { window.child->stepsRan = true; });
+    window.child->watchedType = input->type();
     window.show();
-    window.child->setFocus();
     // Posted before the window has been painted: it is delivered first.
-    QCoreApplication::postEvent(window.child, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}, "a"));
-    QTRY_COMPARE(window.child->keysAfterSteps, 1);
-    QCOMPARE(window.child->keysBeforeSteps, 0);
+    QCoreApplication::postEvent(window.child, input->clone());
+    QTRY_VERIFY(window.child->stepsRan);
+    QCOMPARE(window.child->stepsRanAtDelivery, int(waits));
 }
 
 void TestFirstFrame::aStepAddedLaterRunsAtOnce() {
