@@ -2,6 +2,7 @@
 
 #include "BringToFront.h"
 #include "DesktopCheck.h"
+#include "FirstFrame.h"
 #include "SingleInstance.h"
 #include "SvgImage.h"
 #include "TApplication.h"
@@ -29,11 +30,13 @@ void preferX11InWaylandSession(int argc, char **argv)
 void createForms(TApplication &application)
 {
     application.setTitle(QStringLiteral("Zorvane Quendra 2"));
-    application.setWindowIcon(
-        QPixmap::fromImage(renderSvg(QStringLiteral(":/resources/quendra.svg"), 1)));
     application.createForm<Form1>();
-    application.createForm<Form2>();
-    application.createForm<Form3>();
+    FirstFrame::of(Form1).defer([&application] {
+        application.setWindowIcon(
+            QPixmap::fromImage(renderSvg(QStringLiteral(":/resources/quendra.svg"), 1)));
+        application.createForm<Form2>();
+        application.createForm<Form3>();
+    });
 }
 
 int runQuendra(int &argc, char **argv)

@@ -4,8 +4,7 @@
 
 // A label as the window descriptions give it: its font height in their terms, sized to its text
 // when asked, and it keeps the clicks on it for itself rather than passing them to its window.
-class TLabel : public QLabel
-{
+class TLabel : public QLabel {
     Q_OBJECT
     // Positive: the character cell height in pixels, internal leading included. Negative: the
     // character height without it.
@@ -27,7 +26,6 @@ signals:
     void mouseEnter();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -1,5 +1,7 @@
+#include "FirstFrame.h"
 #include "StartUp.h"
 #include "TApplication.h"
+#include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
@@ -10,8 +12,11 @@ int main(int argc, char *argv[])
     preferX11InWaylandSession(argc, argv);
     TApplication application(argc, argv);
     createForms(application);
-    Form2->show();
-    Form3->show();
+    // They are made after the calendar's first frame; shown right after that.
+    FirstFrame::of(Form1).defer([] {
+        Form2->show();
+        Form3->show();
+    });
     application.run();
     return 0;
 }

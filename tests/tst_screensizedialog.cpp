@@ -10,6 +10,7 @@
 #include "TSpinEdit.h"
 #include "Unit3.h"
 
+#include <QFontInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,7 +170,8 @@ void TestScreenSizeDialog::signBetweenTheFields()
     QCOMPARE(sign->parentWidget(), Form3);
     QCOMPARE(sign->text(), QStringLiteral("X"));
     QCOMPARE(sign->pos(), QPoint(192, 16));
-    QVERIFY(sign->font().families().contains(QStringLiteral("@Arial Unicode MS")));
+    // An installed face, so that no search for a stand-in is needed.
+    QCOMPARE(QFontInfo(sign->font()).family(), sign->font().family());
     QCOMPARE(sign->font().pixelSize(), 27);
     // Sized to its text, whichever face stands in.
     const QFontMetrics metrics(sign->font());

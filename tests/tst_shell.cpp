@@ -40,6 +40,11 @@ private:
 void TestShell::initTestCase()
 {
     createForms(app);
+    // What cannot be seen comes after the calendar's first frame.
+    QVERIFY(Form1 && !Form2 && !Form3 && QApplication::windowIcon().isNull());
+    Form1->show();
+    QTRY_VERIFY(Form3);
+    Form1->hide();
 }
 
 void TestShell::formsAreCreatedOnceInOrder()

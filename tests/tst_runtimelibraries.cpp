@@ -1,0 +1,34 @@
+#include "FirstFrame.h"
+#include "SvgImage.h"
+#include "Unit1.h"
+
+#include <QFile>
+#include <QTest>
+
+// The images were rendered at build time: showing the calendar and reading every image must not
+// bring an SVG renderer into the process.
+class TestRuntimeLibraries : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noSvgRendererIsLoaded();
+};
+
+void TestRuntimeLibraries::noSvgRendererIsLoaded() {
+    TForm1 window;
+    window.show();
+    QTRY_VERIFY(FirstFrame::of(&window).hasRun());
+    for (const char *name : {"quendra", "hide", "exit", "tray"})
+        for (qreal ratio : {1.0, 1.5, 2.0})
+            QVERIFY(!renderSvg(QStringLiteral(":/resources/%1.svg").arg(name), ratio).isNull());
+
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(mapped.contains("libQt6Widgets"));
+    QVERIFY2(!mapped.contains("libQt6Svg"), "libQt6Svg is mapped");
+    QVERIFY2(!mapped.contains("qsvg"), "an SVG plugin is mapped");
+}
+
+QTEST_MAIN(TestRuntimeLibraries)
+#include "tst_runtimelibraries.moc"
