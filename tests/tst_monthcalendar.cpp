@@ -39,6 +39,15 @@ qreal luminance(QColor c) {
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
+// Counts the paint events that reach a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 qreal contrast(QColor a, QColor b) {
     const qreal la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -466,9 +475,14 @@ void TestMonthCalendar::todayMovesAtMidnight() {
     const QRect february1 = calendar->cellRect(5, 1);
     QCOMPARE(calendar->dateAt(5, 1), QDate(2011, 2, 1));
     const QImage before = calendar->grab().toImage();
+    calendar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(calendar));
+    PaintCounter counter;
+    calendar->installEventFilter(&counter);
 
     clock.now = QDateTime(QDate(2011, 2, 1), QTime(0, 0, 0, 5));
     QTRY_COMPARE(calendar->today(), QDate(2011, 2, 1));
+    QTRY_VERIFY(counter.paints > 0);
     QVERIFY(calendar->grab().toImage().copy(february1) != before.copy(february1));
     QCOMPARE(calendar->findChild<QTimer *>()->interval(), 86400000 - 5);
 }
@@ -483,23 +497,26 @@ void TestMonthCalendar::todayMovesWhenTheClockIsSet() {
 }
 
 void TestMonthCalendar::noTextTouchesItsCellsEdge_data() {
-    QTest::addColumn<QString>("family");
+    QTest::addColumn<QStringList>("families");
     QTest::addColumn<QString>("localeName");
-    // DejaVu is the Debian default and Noto what fonts-noto-core makes it; the Arabic families
-    // stand for the taller fallback fonts that Arabic text may be drawn with.
+    // DejaVu is the Debian default and Noto what fonts-noto-core makes it.
     for (const char *family : {"DejaVu Sans", "Noto Sans"})
         for (const char *name : {"C", "fr_FR", "ar_EG", "uk_UA", "de_DE", "zh_CN", "ja_JP"})
-            QTest::addRow("%s, %s", family, name) << family << name;
-    for (const char *family : {"Noto Sans Arabic", "Noto Naskh Arabic"})
-        QTest::addRow("%s, ar_EG", family) << family << "ar_EG";
+            QTest::addRow("%s, %s", family, name) << QStringList{family} << name;
+    // Arabic drawn with a taller fallback font than the Latin one whose height the font reports.
+    for (const char *arabic : {"Noto Sans Arabic", "Noto Naskh Arabic"})
+        for (const char *family : {"DejaVu Sans", "Noto Sans"})
+            QTest::addRow("%s with %s, ar_EG", family, arabic)
+                << QStringList{family, arabic} << "ar_EG";
 }
 
 void TestMonthCalendar::noTextTouchesItsCellsEdge() {
-    QFETCH(QString, family);
+    QFETCH(QStringList, families);
     QFETCH(QString, localeName);
     QFont font = QApplication::font();
-    font.setFamily(family);
-    QCOMPARE(QFontInfo(font).family(), family);
+    font.setFamilies(families);
+    for (const QString &family : families)
+        QCOMPARE(QFontInfo(QFont(family)).family(), family);
     const QLocale locale(localeName);
     calendar->setFont(font);
     calendar->setLocale(locale);
@@ -702,8 +719,8 @@ void TestMonthCalendar::accessibleDescriptionNamesSelectionAndToday() {
     // Read afresh after a change: nothing is kept from before.
     calendar->showNextMonth();
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->cellRect(2, 2).center());
-    QVERIFY(
-        view->text(QAccessible::Description).contains(QLatin1String("Wednesday, 16 February 2011")));
+    QVERIFY(view->text(QAccessible::Description)
+                .contains(QLatin1String("Wednesday, 16 February 2011")));
     QCOMPARE(view->text(QAccessible::Name), QLatin1String("February 2011"));
 }
 
