@@ -131,21 +131,11 @@ TCalendar::Layout TCalendar::makeLayout() const {
                           .value_or(font());
     }
 
-    // Scripts that the font lacks come from fallback fonts, often taller ones: the rows take the
-    // height of the texts as they will be drawn, not that of the font alone.
-    if (m_settings.testFlag(dsShowHeadings)) {
-        QFont bold = font();
-        bold.setBold(true);
-        QStringList months;
-        for (int month = 1; month <= 12; ++month)
-            months << here.standaloneMonthName(month);
-        const int textHeight =
-            QFontMetrics(bold)
-                .boundingRect(months.join(QLatin1Char(' ')) + QStringLiteral(" 0123456789"))
-                .height();
-        l.headingHeight = std::max(metrics.height(), textHeight) + 6;
-    }
+    if (m_settings.testFlag(dsShowHeadings))
+        l.headingHeight = metrics.height() + 6;
     if (m_settings.testFlag(dsShowDayNames)) {
+        // Scripts that the font lacks come from fallback fonts, often taller ones: the names sit
+        // by the height of their text as it will be drawn, not by that of the font alone.
         const QRect text = QFontMetrics(l.namesFont).boundingRect(names.join(QLatin1Char(' ')));
         // The last pixel row is the line under the names.
         l.namesHeight = std::max(metrics.height() + 3, text.height() + 2 * NamesMargin + 1);
