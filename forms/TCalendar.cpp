@@ -40,6 +40,7 @@ TCalendar::TCalendar(QWidget *parent) : QWidget(parent) {
 void TCalendar::setDateTime(QDate date) {
     m_selected = date;
     showMonth(date);
+    update();
     notifyAccessibility(QAccessible::DescriptionChanged);
 }
 

@@ -90,17 +90,18 @@ QPalette inkOnPaper() {
     return palette;
 }
 
-// How the day-name size was found before: from the font's size down in half points, the first
-// at which every name's ink fits; the locale's narrow names when even 7 points is too big.
+int widestInk(const QFont &font, const QStringList &names) {
+    int most = 0;
+    for (const QString &name : names)
+        most = std::max(most, QFontMetrics(font).boundingRect(name).width());
+    return most;
+}
+
+// The day-name size found the slow way: from the font's size down in half points, the first at
+// which every name's ink fits, but not under 7 points.
 QFont stepSearchedNamesFont(const QFont &font, const QStringList &names, int room) {
-    auto widest = [&](const QFont &f) {
-        int most = 0;
-        for (const QString &name : names)
-            most = std::max(most, QFontMetrics(f).boundingRect(name).width());
-        return most;
-    };
     QFont sized = font;
-    while (widest(sized) > room && sized.pointSizeF() - 0.5 >= 7)
+    while (widestInk(sized, names) > room && sized.pointSizeF() - 0.5 >= 7)
         sized.setPointSizeF(sized.pointSizeF() - 0.5);
     return sized;
 }
@@ -132,6 +133,7 @@ private slots:
     void wheelPagesOncePerWholeStep();
     void keysMoveTheSelectionOnceClicked();
     void selectionShowsInThePicture();
+    void aNewSelectionInTheSameMonthIsRepainted();
     void todayIsMarkedAndReadable_data();
     void todayIsMarkedAndReadable();
     void midnightTimerIsSingleShotUntilMidnight_data();
@@ -277,6 +279,16 @@ void TestMonthCalendar::selectionShowsInThePicture() {
     const QColor highlight = calendar->palette().highlight().color();
     QCOMPARE(image.pixelColor(selected.left() + 2, selected.top() + 2), highlight);
     QVERIFY(image.pixelColor(calendar->cellRect(0, 4).topLeft() + QPoint(2, 2)) != highlight);
+}
+
+void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted() {
+    calendar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(calendar));
+    PaintCounter counter;
+    calendar->installEventFilter(&counter);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->cellRect(2, 2).center());
+    QCOMPARE(calendar->shownMonth(), QDate(2011, 1, 1));
+    QTRY_VERIFY(counter.paints > 0);
 }
 
 void TestMonthCalendar::navigation_data() {
@@ -620,18 +632,13 @@ void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits() {
     calendar->resize(width, 160);
 
     const int room = calendar->dayNameRect(0).width() - 2;
-    auto widest = [](const QFont &f, const QStringList &names) {
-        int most = 0;
-        for (const QString &name : names)
-            most = std::max(most, QFontMetrics(f).boundingRect(name).width());
-        return most;
-    };
+    // The locale's narrow names when the short ones do not fit even at 7 points.
     QLocale::FormatType format = QLocale::ShortFormat;
     QFont expected = stepSearchedNamesFont(font, namesOfTheWeek(locale, format), room);
-    if (widest(expected, namesOfTheWeek(locale, format)) > room) {
+    if (widestInk(expected, namesOfTheWeek(locale, format)) > room) {
         format = QLocale::NarrowFormat;
         expected = stepSearchedNamesFont(font, namesOfTheWeek(locale, format), room);
-        QVERIFY(widest(expected, namesOfTheWeek(locale, format)) <= room);
+        QVERIFY(widestInk(expected, namesOfTheWeek(locale, format)) <= room);
     }
     QCOMPARE(calendar->dayNameFont().pointSizeF(), expected.pointSizeF());
     QCOMPARE(calendar->dayNameText(0), locale.standaloneDayName(Qt::Monday, format));
