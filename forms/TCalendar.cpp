@@ -135,9 +135,10 @@ TCalendar::Layout TCalendar::makeLayout() const {
     if (m_settings.testFlag(dsShowHeadings))
         l.headingHeight = metrics.height() + 6;
     if (m_settings.testFlag(dsShowDayNames)) {
-        // Scripts that the font lacks come from fallback fonts, often taller ones: the names sit
-        // by the height of their text as it will be drawn, not by that of the font alone.
-        const QRect text = QFontMetrics(l.namesFont).boundingRect(names.join(QLatin1Char(' ')));
+        // Scripts that the font lacks come from fallback fonts, often taller ones, and some
+        // glyphs reach below the font's descent: the names sit by their ink, not by the font.
+        const QRect text =
+            QFontMetrics(l.namesFont).tightBoundingRect(names.join(QLatin1Char(' ')));
         // The last pixel row is the line under the names.
         l.namesHeight = std::max(metrics.height() + 3, text.height() + 2 * NamesMargin + 1);
         l.namesBaseline = (l.namesHeight - 1 - text.height()) / 2 - text.top();

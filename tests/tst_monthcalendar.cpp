@@ -537,14 +537,18 @@ void TestMonthCalendar::noTextTouchesItsCellsEdge() {
     calendar->setDateTime(QDate(2000, 1, 1));
 
     const QRect area = calendar->rect();
+    QStringList problems;
     for (int month = 1; month <= 12; ++month) {
         calendar->showMonth(QDate(2011, month, 1));
         const QImage image = calendar->grab().toImage();
         auto check = [&](const QRect &cell, const char *what) {
-            const QByteArray where = QByteArray(what) + " in month " + QByteArray::number(month);
-            QVERIFY2(area.contains(cell), where);
-            QVERIFY2(inkIn(image, cell) > 0, where + " is empty");
-            QVERIFY2(inkOnTheEdge(image, cell, 1) == 0, where + " touches its edge");
+            const QString where = QStringLiteral("%1 in month %2").arg(what).arg(month);
+            if (!area.contains(cell))
+                problems << where + QStringLiteral(" lies outside the calendar");
+            else if (inkIn(image, cell) == 0)
+                problems << where + QStringLiteral(" is empty");
+            else if (inkOnTheEdge(image, cell, 1) > 0)
+                problems << where + QStringLiteral(" touches its edge");
         };
         const QRect left = calendar->previousMonthRect().left() < calendar->nextMonthRect().left()
                                ? calendar->previousMonthRect()
@@ -564,6 +568,7 @@ void TestMonthCalendar::noTextTouchesItsCellsEdge() {
                 check(calendar->cellRect(row, column), "day");
         }
     }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
 
 void TestMonthCalendar::rightToLeftMirrorsColumnsAndArrows() {
