@@ -7,11 +7,17 @@
 
 namespace {
 
+// The width a name takes centred by its advance: the advance itself, or more where the ink
+// overhangs it, since what overhangs one side needs as much room on the other.
 int widest(const QFont &font, const QStringList &names) {
     const QFontMetrics metrics(font);
     int most = 0;
-    for (const QString &name : names)
-        most = std::max(most, metrics.boundingRect(name).width());
+    for (const QString &name : names) {
+        const QRect ink = metrics.boundingRect(name);
+        const int advance = metrics.horizontalAdvance(name);
+        most = std::max(
+            {most, advance, advance - 2 * ink.left(), 2 * (ink.left() + ink.width()) - advance});
+    }
     return most;
 }
 

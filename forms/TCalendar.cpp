@@ -135,13 +135,19 @@ TCalendar::Layout TCalendar::makeLayout() const {
     if (m_settings.testFlag(dsShowHeadings))
         l.headingHeight = metrics.height() + 6;
     if (m_settings.testFlag(dsShowDayNames)) {
-        // Scripts that the font lacks come from fallback fonts, often taller ones, and some
-        // glyphs reach below the font's descent: the names sit by their ink, not by the font.
-        const QRect text =
-            QFontMetrics(l.namesFont).tightBoundingRect(names.join(QLatin1Char(' ')));
+        // Centred on the row as drawText would centre them, in a row made taller where their
+        // ink would come near its edges: fallback fonts for scripts that the font lacks are often
+        // taller, and some glyphs reach below the descent.
+        const QString all = names.join(QLatin1Char(' '));
+        const QRectF line = QFontMetricsF(l.namesFont).boundingRect(all);
+        const QRect ink = QFontMetrics(l.namesFont).tightBoundingRect(all);
+        l.namesHeight = metrics.height() + 3;
+        auto baseline = [&] { return (l.namesHeight - line.height()) / 2 - line.top(); };
         // The last pixel row is the line under the names.
-        l.namesHeight = std::max(metrics.height() + 3, text.height() + 2 * NamesMargin + 1);
-        l.namesBaseline = (l.namesHeight - 1 - text.height()) / 2 - text.top();
+        while (qRound(baseline()) + ink.top() < NamesMargin ||
+               qRound(baseline()) + ink.bottom() > l.namesHeight - 2 - NamesMargin)
+            ++l.namesHeight;
+        l.namesBaseline = baseline();
     }
     const int rowsHeight = height() - l.headingHeight - l.namesHeight;
     l.rowHeight = std::max(1, rowsHeight / Rows);
@@ -255,16 +261,14 @@ void TCalendar::paintHeading(QPainter &painter) const {
 
 void TCalendar::paintDayNames(QPainter &painter) const {
     const Layout &l = layout();
-    const QFontMetrics metrics(l.namesFont);
+    const QFontMetricsF metrics(l.namesFont);
     painter.setFont(l.namesFont);
     painter.setPen(palette().highlight().color());
     for (int column = 0; column < Columns; ++column) {
         const QString name = dayNameText(column);
         const QRect area = dayNameRect(column);
-        // Centred by their ink, which is what the margins keep clear of the column's edges.
-        const QRect ink = metrics.boundingRect(name);
-        painter.drawText(QPoint(area.left() + (area.width() - ink.width()) / 2 - ink.left(),
-                                area.top() + l.namesBaseline),
+        painter.drawText(QPointF(area.left() + (area.width() - metrics.horizontalAdvance(name)) / 2,
+                                 area.top() + l.namesBaseline),
                          name);
     }
     const QRect line =

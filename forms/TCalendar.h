@@ -74,7 +74,7 @@ private:
     struct Layout {
         int headingHeight = 0;
         int namesHeight = 0;
-        int namesBaseline = 0;
+        qreal namesBaseline = 0;
         int rowHeight = 0;
         int weekWidth = 0;
         int columnWidth = 0;

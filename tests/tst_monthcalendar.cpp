@@ -90,18 +90,24 @@ QPalette inkOnPaper() {
     return palette;
 }
 
-int widestInk(const QFont &font, const QStringList &names) {
+// The narrowest box that holds each name centred by its advance: the advance, and its ink too,
+// which starts (W - advance) / 2 + left into a box W wide.
+int widest(const QFont &font, const QStringList &names) {
     int most = 0;
-    for (const QString &name : names)
-        most = std::max(most, QFontMetrics(font).boundingRect(name).width());
+    for (const QString &name : names) {
+        const QRect ink = QFontMetrics(font).boundingRect(name);
+        const int advance = QFontMetrics(font).horizontalAdvance(name);
+        most = std::max(
+            {most, advance, advance - 2 * ink.left(), 2 * (ink.left() + ink.width()) - advance});
+    }
     return most;
 }
 
 // The day-name size found the slow way: from the font's size down in half points, the first at
-// which every name's ink fits, but not under 7 points.
+// which every name fits, but not under 7 points.
 QFont stepSearchedNamesFont(const QFont &font, const QStringList &names, int room) {
     QFont sized = font;
-    while (widestInk(sized, names) > room && sized.pointSizeF() - 0.5 >= 7)
+    while (widest(sized, names) > room && sized.pointSizeF() - 0.5 >= 7)
         sized.setPointSizeF(sized.pointSizeF() - 0.5);
     return sized;
 }
@@ -640,10 +646,10 @@ void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits() {
     // The locale's narrow names when the short ones do not fit even at 7 points.
     QLocale::FormatType format = QLocale::ShortFormat;
     QFont expected = stepSearchedNamesFont(font, namesOfTheWeek(locale, format), room);
-    if (widestInk(expected, namesOfTheWeek(locale, format)) > room) {
+    if (widest(expected, namesOfTheWeek(locale, format)) > room) {
         format = QLocale::NarrowFormat;
         expected = stepSearchedNamesFont(font, namesOfTheWeek(locale, format), room);
-        QVERIFY(widestInk(expected, namesOfTheWeek(locale, format)) <= room);
+        QVERIFY(widest(expected, namesOfTheWeek(locale, format)) <= room);
     }
     QCOMPARE(calendar->dayNameFont().pointSizeF(), expected.pointSizeF());
     QCOMPARE(calendar->dayNameText(0), locale.standaloneDayName(Qt::Monday, format));
