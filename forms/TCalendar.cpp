@@ -1,8 +1,13 @@
 #include "TCalendar.h"
 
+#include "CalendarAccessibility.h"
+#include "DayClock.h"
+#include "DayNameFit.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -11,65 +16,103 @@ namespace {
 
 // Day names may shrink to this size before they fall back to the locale's narrow names.
 constexpr qreal SmallestNamesPointSize = 7;
+constexpr qreal NamesSizeStep = 0.5;
+// Free pixels between a day name's ink and its column's edges, and above and below the names.
+constexpr int NamesMargin = 1;
 
-QString dayName(const QLocale &locale, int day, QLocale::FormatType format)
-{
-    return locale.standaloneDayName(day, format);
+QStringList dayNames(const QLocale &locale, QLocale::FormatType format) {
+    QStringList names;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        names << locale.standaloneDayName(day, format);
+    return names;
 }
 
 } // namespace
 
-TCalendar::TCalendar(QWidget *parent) : QWidget(parent)
-{
+TCalendar::TCalendar(QWidget *parent) : QWidget(parent) {
+    installCalendarAccessibility();
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setDateTime(QDate::currentDate());
+    setDayClock(new DayClock);
+    setDateTime(today());
 }
 
-void TCalendar::setDateTime(QDate date)
-{
+void TCalendar::setDateTime(QDate date) {
     m_selected = date;
     showMonth(date);
+    update();
+    notifyAccessibility(QAccessible::DescriptionChanged);
 }
 
-void TCalendar::setDisplaySettings(TDisplaySettings settings)
-{
+void TCalendar::setDisplaySettings(TDisplaySettings settings) {
     m_settings = settings;
     m_layoutValid = false;
     update();
 }
 
-void TCalendar::showMonth(QDate anyDayOfMonth)
-{
-    m_shown = QDate(anyDayOfMonth.year(), anyDayOfMonth.month(), 1);
+void TCalendar::setDayClock(DayClock *clock) {
+    delete m_clock;
+    m_clock = clock;
+    m_clock->setParent(this);
+    connect(m_clock, &DayClock::dayChanged, this, [this] {
+        update();
+        notifyAccessibility(QAccessible::DescriptionChanged);
+    });
     update();
 }
 
-Qt::DayOfWeek TCalendar::firstDayOfWeek() const
-{
+QDate TCalendar::today() const {
+    return m_clock->today();
+}
+
+void TCalendar::showMonth(QDate anyDayOfMonth) {
+    const QDate first(anyDayOfMonth.year(), anyDayOfMonth.month(), 1);
+    if (first == m_shown)
+        return;
+    m_shown = first;
+    update();
+    notifyAccessibility(QAccessible::NameChanged);
+}
+
+void TCalendar::showPreviousMonth() {
+    showMonth(m_shown.addMonths(-1));
+}
+
+void TCalendar::showNextMonth() {
+    showMonth(m_shown.addMonths(1));
+}
+
+void TCalendar::notifyAccessibility(QAccessible::Event change) {
+    QAccessibleEvent event(this, change);
+    QAccessible::updateAccessibility(&event);
+}
+
+Qt::DayOfWeek TCalendar::firstDayOfWeek() const {
     return m_settings.testFlag(dsStartMonday) ? Qt::Monday : Qt::Sunday;
 }
 
-QDate TCalendar::dateAt(int row, int column) const
-{
+QDate TCalendar::dateAt(int row, int column) const {
     const int lead = (m_shown.dayOfWeek() - firstDayOfWeek() + Columns) % Columns;
     return m_shown.addDays(row * Columns + column - lead);
 }
 
-const TCalendar::Layout &TCalendar::layout() const
-{
-    if (m_layoutValid)
-        return m_layout;
+const TCalendar::Layout &TCalendar::layout() const {
+    if (!m_layoutValid) {
+        m_layout = makeLayout();
+        m_layoutValid = true;
+    }
+    return m_layout;
+}
+
+TCalendar::Layout TCalendar::makeLayout() const {
     Layout l;
     const QFontMetrics metrics(font());
-    l.headingHeight = m_settings.testFlag(dsShowHeadings) ? metrics.height() + 6 : 0;
-    l.namesHeight = m_settings.testFlag(dsShowDayNames) ? metrics.height() + 3 : 0;
-    const int rowsHeight = height() - l.headingHeight - l.namesHeight;
-    l.rowHeight = std::max(1, rowsHeight / Rows);
-    l.headingHeight += rowsHeight - l.rowHeight * Rows;
-
+    const QLocale here = locale();
     l.weekFont = font();
-    l.weekFont.setPointSizeF(font().pointSizeF() * 0.85);
+    if (font().pointSizeF() > 0)
+        l.weekFont.setPointSizeF(font().pointSizeF() * 0.85);
+    else
+        l.weekFont.setPixelSize(std::max(1, qRound(font().pixelSize() * 0.85)));
     const int weekWidth = m_settings.testFlag(dsShowWeekNumbers)
                               ? QFontMetrics(l.weekFont).horizontalAdvance(QStringLiteral("53")) + 8
                               : 0;
@@ -77,109 +120,133 @@ const TCalendar::Layout &TCalendar::layout() const
     l.weekWidth = width() - l.columnWidth * Columns;
 
     // Short names at the largest size that fits a column, down to a floor; narrow names below it.
-    l.namesFont = font();
-    const QLocale here = locale();
-    auto widest = [&](const QFont &f, QLocale::FormatType format) {
-        int most = 0;
-        for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-            most = std::max(most, QFontMetrics(f).horizontalAdvance(dayName(here, day, format)));
-        return most;
-    };
-    const int room = l.columnWidth - 2;
-    while (widest(l.namesFont, QLocale::ShortFormat) > room &&
-           l.namesFont.pointSizeF() - 0.5 >= SmallestNamesPointSize)
-        l.namesFont.setPointSizeF(l.namesFont.pointSizeF() - 0.5);
-    if (widest(l.namesFont, QLocale::ShortFormat) > room) {
-        l.namesFont = font();
+    const int room = l.columnWidth - 2 * NamesMargin;
+    QStringList names = dayNames(here, QLocale::ShortFormat);
+    if (auto fitted =
+            largestFittingFont(font(), names, room, SmallestNamesPointSize, NamesSizeStep)) {
+        l.namesFont = *fitted;
+    } else {
         l.namesFormat = QLocale::NarrowFormat;
+        names = dayNames(here, QLocale::NarrowFormat);
+        l.namesFont = largestFittingFont(font(), names, room, SmallestNamesPointSize, NamesSizeStep)
+                          .value_or(font());
     }
-    m_layout = l;
-    m_layoutValid = true;
-    return m_layout;
+
+    if (m_settings.testFlag(dsShowHeadings))
+        l.headingHeight = metrics.height() + 6;
+    if (m_settings.testFlag(dsShowDayNames)) {
+        // Centred on the row as drawText would centre them, in a row made taller where their
+        // ink would come near its edges: fallback fonts for scripts that the font lacks are often
+        // taller, and some glyphs reach below the descent.
+        const QString all = names.join(QLatin1Char(' '));
+        const QRectF line = QFontMetricsF(l.namesFont).boundingRect(all);
+        const QRect ink = QFontMetrics(l.namesFont).tightBoundingRect(all);
+        l.namesHeight = metrics.height() + 3;
+        auto baseline = [&] { return (l.namesHeight - line.height()) / 2 - line.top(); };
+        // The last pixel row is the line under the names.
+        while (qRound(baseline()) + ink.top() < NamesMargin ||
+               qRound(baseline()) + ink.bottom() > l.namesHeight - 2 - NamesMargin)
+            ++l.namesHeight;
+        l.namesBaseline = baseline();
+    }
+    const int rowsHeight = height() - l.headingHeight - l.namesHeight;
+    l.rowHeight = std::max(1, rowsHeight / Rows);
+    l.headingHeight += rowsHeight - l.rowHeight * Rows;
+    return l;
 }
 
-int TCalendar::weekNumber(int row) const
-{
+int TCalendar::weekNumber(int row) const {
     // The ISO week that holds the row's Thursday holds most of the row, whichever day leads.
     const int thursday = (Qt::Thursday - firstDayOfWeek() + Columns) % Columns;
     return dateAt(row, thursday).weekNumber();
 }
 
-QRect TCalendar::headingRect() const
-{
+QRect TCalendar::visual(const QRect &logical) const {
+    return QStyle::visualRect(layoutDirection(), rect(), logical);
+}
+
+QRect TCalendar::headingRect() const {
     return QRect(0, 0, width(), layout().headingHeight);
 }
 
-QRect TCalendar::previousMonthRect() const
-{
+QString TCalendar::headingText() const {
+    return locale().standaloneMonthName(m_shown.month()) + QLatin1Char(' ') +
+           QString::number(m_shown.year());
+}
+
+QRect TCalendar::previousMonthRect() const {
     const int h = layout().headingHeight;
-    return QRect(0, 0, h, h);
+    return visual(QRect(0, 0, h, h));
 }
 
-QRect TCalendar::nextMonthRect() const
-{
+QRect TCalendar::nextMonthRect() const {
     const int h = layout().headingHeight;
-    return QRect(width() - h, 0, h, h);
+    return visual(QRect(width() - h, 0, h, h));
 }
 
-QRect TCalendar::dayNameRect(int column) const
-{
+QRect TCalendar::dayNameRect(int column) const {
     const Layout &l = layout();
-    return QRect(l.weekWidth + column * l.columnWidth, l.headingHeight, l.columnWidth,
-                 l.namesHeight);
+    return visual(
+        QRect(l.weekWidth + column * l.columnWidth, l.headingHeight, l.columnWidth, l.namesHeight));
 }
 
-QRect TCalendar::cellRect(int row, int column) const
-{
+QRect TCalendar::cellRect(int row, int column) const {
     const Layout &l = layout();
-    return QRect(l.weekWidth + column * l.columnWidth,
-                 l.headingHeight + l.namesHeight + row * l.rowHeight, l.columnWidth, l.rowHeight);
+    return visual(QRect(l.weekWidth + column * l.columnWidth,
+                        l.headingHeight + l.namesHeight + row * l.rowHeight, l.columnWidth,
+                        l.rowHeight));
 }
 
-QRect TCalendar::weekNumberRect(int row) const
-{
+QRect TCalendar::weekNumberRect(int row) const {
     const Layout &l = layout();
-    return QRect(0, l.headingHeight + l.namesHeight + row * l.rowHeight, l.weekWidth, l.rowHeight);
+    return visual(
+        QRect(0, l.headingHeight + l.namesHeight + row * l.rowHeight, l.weekWidth, l.rowHeight));
 }
 
-QString TCalendar::dayNameText(int column) const
-{
+QString TCalendar::dayNameText(int column) const {
     const int day = (firstDayOfWeek() - 1 + column) % Columns + 1;
-    return dayName(locale(), day, layout().namesFormat);
+    return locale().standaloneDayName(day, layout().namesFormat);
 }
 
-QFont TCalendar::dayNameFont() const
-{
+QFont TCalendar::dayNameFont() const {
     return layout().namesFont;
 }
 
-void TCalendar::paintEvent(QPaintEvent *)
-{
+QFont TCalendar::weekNumberFont() const {
+    return layout().weekFont;
+}
+
+void TCalendar::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().base());
-    if (m_settings.testFlag(dsShowHeadings))
+    // Each part starts from a clean painter: a brush left behind would fill today's frame.
+    if (m_settings.testFlag(dsShowHeadings)) {
+        painter.save();
         paintHeading(painter);
-    if (m_settings.testFlag(dsShowDayNames))
+        painter.restore();
+    }
+    if (m_settings.testFlag(dsShowDayNames)) {
+        painter.save();
         paintDayNames(painter);
+        painter.restore();
+    }
     paintDays(painter);
 }
 
-void TCalendar::paintHeading(QPainter &painter) const
-{
+void TCalendar::paintHeading(QPainter &painter) const {
     const QRect heading = headingRect();
     painter.fillRect(heading, palette().alternateBase());
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
     painter.setPen(palette().text().color());
-    const QLocale here = locale();
-    painter.drawText(heading, Qt::AlignCenter,
-                     here.standaloneMonthName(m_shown.month()) + QLatin1Char(' ') +
-                         QString::number(m_shown.year()));
+    painter.drawText(heading, Qt::AlignCenter, headingText());
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().buttonText());
+    // Each arrow points the way its month lies in reading order.
+    const qreal back = layoutDirection() == Qt::RightToLeft ? 1 : -1;
     auto arrow = [&](const QRect &area, qreal direction) {
         const QPointF c = QRectF(area).center();
         const qreal s = area.height() / 5.0;
@@ -188,25 +255,30 @@ void TCalendar::paintHeading(QPainter &painter) const
                                   {c.x() + direction * s / 2, c.y()}};
         painter.drawPolygon(points, 3);
     };
-    arrow(previousMonthRect(), -1);
-    arrow(nextMonthRect(), 1);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    arrow(previousMonthRect(), back);
+    arrow(nextMonthRect(), -back);
 }
 
-void TCalendar::paintDayNames(QPainter &painter) const
-{
-    painter.setFont(layout().namesFont);
+void TCalendar::paintDayNames(QPainter &painter) const {
+    const Layout &l = layout();
+    const QFontMetricsF metrics(l.namesFont);
+    painter.setFont(l.namesFont);
     painter.setPen(palette().highlight().color());
-    for (int column = 0; column < Columns; ++column)
-        painter.drawText(dayNameRect(column), Qt::AlignCenter, dayNameText(column));
-    const int line = dayNameRect(0).bottom();
+    for (int column = 0; column < Columns; ++column) {
+        const QString name = dayNameText(column);
+        const QRect area = dayNameRect(column);
+        painter.drawText(QPointF(area.left() + (area.width() - metrics.horizontalAdvance(name)) / 2,
+                                 area.top() + l.namesBaseline),
+                         name);
+    }
+    const QRect line =
+        visual(QRect(l.weekWidth, l.headingHeight + l.namesHeight - 1, width() - l.weekWidth, 1));
     painter.setPen(palette().mid().color());
-    painter.drawLine(layout().weekWidth, line, width() - 1, line);
+    painter.drawLine(line.topLeft(), line.topRight());
 }
 
-void TCalendar::paintDays(QPainter &painter) const
-{
-    const QDate today = QDate::currentDate();
+void TCalendar::paintDays(QPainter &painter) const {
+    const QDate marked = today();
     const QColor text = palette().text().color();
     const QColor otherMonth = palette().placeholderText().color();
     if (m_settings.testFlag(dsShowWeekNumbers)) {
@@ -215,11 +287,13 @@ void TCalendar::paintDays(QPainter &painter) const
         for (int row = 0; row < Rows; ++row)
             painter.drawText(weekNumberRect(row), Qt::AlignCenter,
                              QString::number(weekNumber(row)));
-        const int line = layout().weekWidth - 1;
+        const QRect line = visual(QRect(layout().weekWidth - 1, cellRect(0, 0).top(), 1,
+                                        height() - cellRect(0, 0).top()));
         painter.setPen(palette().mid().color());
-        painter.drawLine(line, cellRect(0, 0).top(), line, height() - 1);
+        painter.drawLine(line.topLeft(), line.bottomLeft());
     }
     painter.setFont(font());
+    painter.setBrush(Qt::NoBrush);
     for (int row = 0; row < Rows; ++row) {
         for (int column = 0; column < Columns; ++column) {
             const QDate date = dateAt(row, column);
@@ -229,7 +303,7 @@ void TCalendar::paintDays(QPainter &painter) const
                 painter.fillRect(cell.adjusted(1, 1, -1, -1), palette().highlight());
                 pen = palette().highlightedText().color();
             }
-            if (date == today) {
+            if (date == marked) {
                 painter.setPen(Qt::red);
                 painter.drawRect(cell.adjusted(1, 1, -2, -2));
             }
@@ -239,16 +313,15 @@ void TCalendar::paintDays(QPainter &painter) const
     }
 }
 
-void TCalendar::mousePressEvent(QMouseEvent *event)
-{
+void TCalendar::mousePressEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint at = event->position().toPoint();
     if (m_settings.testFlag(dsShowHeadings)) {
         if (previousMonthRect().contains(at))
-            return showMonth(m_shown.addMonths(-1));
+            return showPreviousMonth();
         if (nextMonthRect().contains(at))
-            return showMonth(m_shown.addMonths(1));
+            return showNextMonth();
     }
     for (int row = 0; row < Rows; ++row)
         for (int column = 0; column < Columns; ++column)
@@ -256,20 +329,30 @@ void TCalendar::mousePressEvent(QMouseEvent *event)
                 return setDateTime(dateAt(row, column));
 }
 
-void TCalendar::wheelEvent(QWheelEvent *event)
-{
-    const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+void TCalendar::wheelEvent(QWheelEvent *event) {
+    const int angle = event->angleDelta().y();
+    if (angle == 0)
+        return event->ignore();
+    // Fine-step wheels and touch pads send parts of a step: page once per whole step, and start
+    // counting afresh when the direction turns.
+    if ((angle > 0) != (m_wheelAngle > 0))
+        m_wheelAngle = 0;
+    m_wheelAngle += angle;
+    const int steps = m_wheelAngle / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelAngle -= steps * QWheelEvent::DefaultDeltasPerStep;
     if (steps != 0)
         showMonth(m_shown.addMonths(-steps));
+    event->accept();
 }
 
-void TCalendar::keyPressEvent(QKeyEvent *event)
-{
+void TCalendar::keyPressEvent(QKeyEvent *event) {
+    // Left and Right go the way the days run on screen.
+    const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
     switch (event->key()) {
     case Qt::Key_Left:
-        return setDateTime(m_selected.addDays(-1));
+        return setDateTime(m_selected.addDays(-forward));
     case Qt::Key_Right:
-        return setDateTime(m_selected.addDays(1));
+        return setDateTime(m_selected.addDays(forward));
     case Qt::Key_Up:
         return setDateTime(m_selected.addDays(-Columns));
     case Qt::Key_Down:
@@ -283,14 +366,14 @@ void TCalendar::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void TCalendar::resizeEvent(QResizeEvent *)
-{
+void TCalendar::resizeEvent(QResizeEvent *) {
     m_layoutValid = false;
 }
 
-void TCalendar::changeEvent(QEvent *event)
-{
+void TCalendar::changeEvent(QEvent *event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange)
         m_layoutValid = false;
+    if (event->type() == QEvent::LayoutDirectionChange)
+        update();
     QWidget::changeEvent(event);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QAccessible>
 #include <QDate>
 #include <QFont>
 #include <QWidget>
 
+class DayClock;
+
 // A compact month calendar painted in one pass: month heading with paging arrows, day names,
-// ISO week numbers and six week rows, sized to fit small windows without clipping.
-class TCalendar : public QWidget
-{
+// ISO week numbers and six week rows, sized to fit small windows without clipping. It follows
+// the layout direction: right to left, the week runs from the right and the arrows swap sides.
+class TCalendar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QDate DateTime READ dateTime WRITE setDateTime)
     Q_PROPERTY(TDisplaySettings DisplaySettings READ displaySettings WRITE setDisplaySettings)
@@ -34,10 +37,18 @@ public:
     TDisplaySettings displaySettings() const { return m_settings; }
     void setDisplaySettings(TDisplaySettings settings);
 
+    // Where the calendar learns today's date; it takes ownership.
+    void setDayClock(DayClock *clock);
+    QDate today() const;
+
     // The month on show, as its first day.
     QDate shownMonth() const { return m_shown; }
     void showMonth(QDate anyDayOfMonth);
+    void showPreviousMonth();
+    void showNextMonth();
 
+    // Columns count in reading order: column 0 is the first day of the week, on the right when
+    // the layout runs right to left.
     QDate dateAt(int row, int column) const;
     int weekNumber(int row) const;
     QRect cellRect(int row, int column) const;
@@ -45,7 +56,9 @@ public:
     QRect dayNameRect(int column) const;
     QString dayNameText(int column) const;
     QFont dayNameFont() const;
+    QFont weekNumberFont() const;
     QRect headingRect() const;
+    QString headingText() const;
     QRect previousMonthRect() const;
     QRect nextMonthRect() const;
 
@@ -61,6 +74,7 @@ private:
     struct Layout {
         int headingHeight = 0;
         int namesHeight = 0;
+        qreal namesBaseline = 0;
         int rowHeight = 0;
         int weekWidth = 0;
         int columnWidth = 0;
@@ -69,14 +83,19 @@ private:
         QLocale::FormatType namesFormat = QLocale::ShortFormat;
     };
     const Layout &layout() const;
+    Layout makeLayout() const;
     Qt::DayOfWeek firstDayOfWeek() const;
+    QRect visual(const QRect &logical) const;
     void paintHeading(QPainter &painter) const;
     void paintDayNames(QPainter &painter) const;
     void paintDays(QPainter &painter) const;
+    void notifyAccessibility(QAccessible::Event change);
 
     QDate m_selected;
     QDate m_shown;
     TDisplaySettings m_settings = {dsShowHeadings, dsShowDayNames};
+    DayClock *m_clock = nullptr;
+    int m_wheelAngle = 0;
     mutable Layout m_layout;
     mutable bool m_layoutValid = false;
 };

@@ -1,7 +1,14 @@
+#include "DayClock.h"
 #include "TCalendar.h"
+#include "WallClockWatcher.h"
 
+#include <QAccessible>
+#include <QFontInfo>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -9,10 +16,112 @@ const TCalendar::TDisplaySettings AllSettings =
     TCalendar::dsShowHeadings | TCalendar::dsShowDayNames | TCalendar::dsNoMonthChange |
     TCalendar::dsShowWeekNumbers | TCalendar::dsStartMonday;
 
+// A clock the test sets by hand.
+struct FakeNow {
+    QDateTime now;
+    DayClock::Now function() {
+        return [this] { return now; };
+    }
+};
+
+void sendWheel(TCalendar *calendar, int angle) {
+    const QPointF at = calendar->cellRect(2, 2).center();
+    QWheelEvent event(at, calendar->mapToGlobal(at), {}, {0, angle}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(calendar, &event);
+}
+
+// Relative luminance and contrast ratio as WCAG 2 defines them.
+qreal luminance(QColor c) {
+    auto channel = [](qreal v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// Counts the paint events that reach a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+qreal contrast(QColor a, QColor b) {
+    const qreal la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QRgb mostCommon(const QImage &image, const QRect &area) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    return std::max_element(counts.cbegin(), counts.cend()).key();
+}
+
+// Pixels that are not the white background of the test's palette.
+bool isInk(const QImage &image, int x, int y) {
+    return image.pixel(x, y) != qRgb(255, 255, 255);
+}
+
+int inkIn(const QImage &image, const QRect &area) {
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += isInk(image, x, y);
+    return ink;
+}
+
+// Ink in the outermost `margin` pixels of the area: text that touches or crosses its edge.
+int inkOnTheEdge(const QImage &image, const QRect &area, int margin) {
+    return inkIn(image, area) - inkIn(image, area.adjusted(margin, margin, -margin, -margin));
+}
+
+// Black ink on white, so that every painted pixel counts; lines between the parts are white.
+QPalette inkOnPaper() {
+    QPalette palette;
+    for (auto role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Mid})
+        palette.setColor(role, Qt::white);
+    for (auto role : {QPalette::Text, QPalette::PlaceholderText, QPalette::Highlight,
+                      QPalette::ButtonText, QPalette::HighlightedText})
+        palette.setColor(role, Qt::black);
+    return palette;
+}
+
+// The narrowest box that holds each name centred by its advance: the advance, and its ink too,
+// which starts (W - advance) / 2 + left into a box W wide.
+int widest(const QFont &font, const QStringList &names) {
+    int most = 0;
+    for (const QString &name : names) {
+        const QRect ink = QFontMetrics(font).boundingRect(name);
+        const int advance = QFontMetrics(font).horizontalAdvance(name);
+        most = std::max(
+            {most, advance, advance - 2 * ink.left(), 2 * (ink.left() + ink.width()) - advance});
+    }
+    return most;
+}
+
+// The day-name size found the slow way: from the font's size down in half points, the first at
+// which every name fits, but not under 7 points.
+QFont stepSearchedNamesFont(const QFont &font, const QStringList &names, int room) {
+    QFont sized = font;
+    while (widest(sized, names) > room && sized.pointSizeF() - 0.5 >= 7)
+        sized.setPointSizeF(sized.pointSizeF() - 0.5);
+    return sized;
+}
+
+QStringList namesOfTheWeek(const QLocale &locale, QLocale::FormatType format) {
+    QStringList names;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        names << locale.standaloneDayName(day, format);
+    return names;
+}
+
 } // namespace
 
-class TestMonthCalendar : public QObject
-{
+class TestMonthCalendar : public QObject {
     Q_OBJECT
 
 private slots:
@@ -24,39 +133,63 @@ private slots:
     void longestHeadingFitsBetweenTheArrows();
     void arrowsPageMonthsAndKeepTheSelection();
     void clickOnADayOfAnotherMonthSelectsIt();
-    void wheelPagesMonths();
+    void navigation_data();
+    void navigation();
+    void wheelPagesOncePerWholeStep_data();
+    void wheelPagesOncePerWholeStep();
     void keysMoveTheSelectionOnceClicked();
     void selectionShowsInThePicture();
+    void aNewSelectionInTheSameMonthIsRepainted();
+    void todayIsMarkedAndReadable_data();
+    void todayIsMarkedAndReadable();
+    void midnightTimerIsSingleShotUntilMidnight_data();
+    void midnightTimerIsSingleShotUntilMidnight();
+    void todayMovesAtMidnight();
+    void todayMovesWhenTheClockIsSet();
+    void noTextTouchesItsCellsEdge_data();
+    void noTextTouchesItsCellsEdge();
+    void rightToLeftMirrorsColumnsAndArrows();
+    void dayNameSizeIsTheLargestHalfPointThatFits_data();
+    void dayNameSizeIsTheLargestHalfPointThatFits();
+    void weekNumbersAreSmallerWhateverTheFontIsSizedIn_data();
+    void weekNumbersAreSmallerWhateverTheFontIsSizedIn();
+    void accessibleTree_data();
+    void accessibleTree();
+    void accessibleDescriptionNamesSelectionAndToday();
 
 private:
     TCalendar *calendar = nullptr;
     std::unique_ptr<TCalendar> owner;
+    FakeNow clock;
 };
 
-void TestMonthCalendar::init()
-{
+void TestMonthCalendar::init() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     owner = std::make_unique<TCalendar>();
     calendar = owner.get();
     calendar->resize(194, 160);
     calendar->setDisplaySettings(AllSettings);
+    clock.now = QDateTime(QDate(2026, 12, 15), QTime(10, 0));
+    calendar->setDayClock(new DayClock(nullptr, clock.function()));
     calendar->setDateTime(QDate(2011, 1, 1));
 }
-
-void TestMonthCalendar::grid_data()
-{
+void TestMonthCalendar::grid_data() {
     QTest::addColumn<QDate>("month");
     QTest::addColumn<bool>("monday");
     QTest::addColumn<QDate>("firstCell");
     QTest::addColumn<int>("firstWeek");
     QTest::addColumn<int>("lastWeek");
-    QTest::newRow("January 2011, Monday first") << QDate(2011, 1, 1) << true << QDate(2010, 12, 27) << 52 << 5;
-    QTest::newRow("January 2011, Sunday first") << QDate(2011, 1, 1) << false << QDate(2010, 12, 26) << 52 << 5;
-    QTest::newRow("November 2010 starts on Monday") << QDate(2010, 11, 1) << true << QDate(2010, 11, 1) << 44 << 49;
-    QTest::newRow("week 53 of 2009") << QDate(2009, 12, 1) << true << QDate(2009, 11, 30) << 49 << 1;
+    QTest::newRow("January 2011, Monday first")
+        << QDate(2011, 1, 1) << true << QDate(2010, 12, 27) << 52 << 5;
+    QTest::newRow("January 2011, Sunday first")
+        << QDate(2011, 1, 1) << false << QDate(2010, 12, 26) << 52 << 5;
+    QTest::newRow("November 2010 starts on Monday")
+        << QDate(2010, 11, 1) << true << QDate(2010, 11, 1) << 44 << 49;
+    QTest::newRow("week 53 of 2009")
+        << QDate(2009, 12, 1) << true << QDate(2009, 11, 30) << 49 << 1;
 }
 
-void TestMonthCalendar::grid()
-{
+void TestMonthCalendar::grid() {
     QFETCH(QDate, month);
     QFETCH(bool, monday);
     QFETCH(QDate, firstCell);
@@ -71,16 +204,14 @@ void TestMonthCalendar::grid()
     QCOMPARE(calendar->dateAt(0, 0).dayOfWeek(), monday ? Qt::Monday : Qt::Sunday);
 }
 
-void TestMonthCalendar::everythingFitsAtWidgetSize_data()
-{
+void TestMonthCalendar::everythingFitsAtWidgetSize_data() {
     QTest::addColumn<QSize>("size");
     QTest::newRow("calendar window") << QSize(194, 160);
     // Too narrow for short day names at any legible size.
     QTest::newRow("narrow") << QSize(160, 150);
 }
 
-void TestMonthCalendar::everythingFitsAtWidgetSize()
-{
+void TestMonthCalendar::everythingFitsAtWidgetSize() {
     QFETCH(QSize, size);
     calendar->resize(size);
     const QRect area = calendar->rect();
@@ -97,7 +228,8 @@ void TestMonthCalendar::everythingFitsAtWidgetSize()
     }
     for (int row = 0; row < TCalendar::Rows; ++row) {
         QVERIFY(area.contains(calendar->weekNumberRect(row)));
-        QVERIFY(metrics.horizontalAdvance(QStringLiteral("53")) <= calendar->weekNumberRect(row).width());
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("53")) <=
+                calendar->weekNumberRect(row).width());
         for (int column = 0; column < TCalendar::Columns; ++column) {
             const QRect cell = calendar->cellRect(row, column);
             QVERIFY(area.contains(cell));
@@ -107,16 +239,14 @@ void TestMonthCalendar::everythingFitsAtWidgetSize()
     }
 }
 
-void TestMonthCalendar::longestHeadingFitsBetweenTheArrows()
-{
+void TestMonthCalendar::longestHeadingFitsBetweenTheArrows() {
     QFont bold = calendar->font();
     bold.setBold(true);
     const int room = calendar->nextMonthRect().left() - calendar->previousMonthRect().right();
     QVERIFY(QFontMetrics(bold).horizontalAdvance(QStringLiteral("September 2011")) <= room);
 }
 
-void TestMonthCalendar::arrowsPageMonthsAndKeepTheSelection()
-{
+void TestMonthCalendar::arrowsPageMonthsAndKeepTheSelection() {
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->nextMonthRect().center());
     QCOMPARE(calendar->shownMonth(), QDate(2011, 2, 1));
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->previousMonthRect().center());
@@ -128,24 +258,13 @@ void TestMonthCalendar::arrowsPageMonthsAndKeepTheSelection()
     QCOMPARE(calendar->shownMonth(), QDate(2010, 12, 1));
 }
 
-void TestMonthCalendar::clickOnADayOfAnotherMonthSelectsIt()
-{
+void TestMonthCalendar::clickOnADayOfAnotherMonthSelectsIt() {
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->cellRect(0, 0).center());
     QCOMPARE(calendar->dateTime(), QDate(2010, 12, 27));
     QCOMPARE(calendar->shownMonth(), QDate(2010, 12, 1));
 }
 
-void TestMonthCalendar::wheelPagesMonths()
-{
-    const QPointF at = calendar->cellRect(2, 2).center();
-    QWheelEvent down(at, calendar->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
-                     Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(calendar, &down);
-    QCOMPARE(calendar->shownMonth(), QDate(2011, 2, 1));
-}
-
-void TestMonthCalendar::keysMoveTheSelectionOnceClicked()
-{
+void TestMonthCalendar::keysMoveTheSelectionOnceClicked() {
     QCOMPARE(calendar->focusPolicy(), Qt::ClickFocus);
     calendar->show();
     QVERIFY(QTest::qWaitForWindowActive(calendar));
@@ -159,14 +278,468 @@ void TestMonthCalendar::keysMoveTheSelectionOnceClicked()
     QCOMPARE(calendar->shownMonth(), QDate(2011, 2, 1));
 }
 
-void TestMonthCalendar::selectionShowsInThePicture()
-{
+void TestMonthCalendar::selectionShowsInThePicture() {
     const QRect selected = calendar->cellRect(0, 5);
     QCOMPARE(calendar->dateAt(0, 5), QDate(2011, 1, 1));
     const QImage image = calendar->grab().toImage();
     const QColor highlight = calendar->palette().highlight().color();
     QCOMPARE(image.pixelColor(selected.left() + 2, selected.top() + 2), highlight);
     QVERIFY(image.pixelColor(calendar->cellRect(0, 4).topLeft() + QPoint(2, 2)) != highlight);
+}
+
+void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted() {
+    calendar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(calendar));
+    PaintCounter counter;
+    calendar->installEventFilter(&counter);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->cellRect(2, 2).center());
+    QCOMPARE(calendar->shownMonth(), QDate(2011, 1, 1));
+    QTRY_VERIFY(counter.paints > 0);
+}
+
+void TestMonthCalendar::navigation_data() {
+    QTest::addColumn<bool>("monday");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QDate>("selected");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QDate>("selectedAfter");
+    QTest::addColumn<QDate>("shownAfter");
+    const auto ltr = Qt::LeftToRight;
+    const auto rtl = Qt::RightToLeft;
+    // clang-format off
+    QTest::newRow("Page Down: a month on") << true << ltr << QDate(2011, 1, 31) << "key PageDown" << QDate(2011, 2, 28) << QDate(2011, 2, 1);
+    QTest::newRow("Page Up: a month back") << true << ltr << QDate(2011, 3, 31) << "key PageUp" << QDate(2011, 2, 28) << QDate(2011, 2, 1);
+    QTest::newRow("Page Down into the next year") << true << ltr << QDate(2011, 12, 15) << "key PageDown" << QDate(2012, 1, 15) << QDate(2012, 1, 1);
+    QTest::newRow("Page Up into the last year") << true << ltr << QDate(2011, 1, 10) << "key PageUp" << QDate(2010, 12, 10) << QDate(2010, 12, 1);
+    QTest::newRow("Up: a week back") << true << ltr << QDate(2011, 1, 20) << "key Up" << QDate(2011, 1, 13) << QDate(2011, 1, 1);
+    QTest::newRow("Up into the last year") << true << ltr << QDate(2011, 1, 5) << "key Up" << QDate(2010, 12, 29) << QDate(2010, 12, 1);
+    QTest::newRow("Down into the next year") << true << ltr << QDate(2010, 12, 28) << "key Down" << QDate(2011, 1, 4) << QDate(2011, 1, 1);
+    QTest::newRow("Left into the last year") << true << ltr << QDate(2011, 1, 1) << "key Left" << QDate(2010, 12, 31) << QDate(2010, 12, 1);
+    QTest::newRow("Right into the next year") << true << ltr << QDate(2010, 12, 31) << "key Right" << QDate(2011, 1, 1) << QDate(2011, 1, 1);
+    QTest::newRow("right to left: Left is the next day") << true << rtl << QDate(2010, 12, 31) << "key Left" << QDate(2011, 1, 1) << QDate(2011, 1, 1);
+    QTest::newRow("right to left: Right is the day before") << true << rtl << QDate(2011, 1, 1) << "key Right" << QDate(2010, 12, 31) << QDate(2010, 12, 1);
+    QTest::newRow("next arrow from December") << true << ltr << QDate(2011, 12, 15) << "click next" << QDate(2011, 12, 15) << QDate(2012, 1, 1);
+    QTest::newRow("previous arrow from January") << true << ltr << QDate(2011, 1, 15) << "click previous" << QDate(2011, 1, 15) << QDate(2010, 12, 1);
+    QTest::newRow("right to left: next arrow from December") << true << rtl << QDate(2011, 12, 15) << "click next" << QDate(2011, 12, 15) << QDate(2012, 1, 1);
+    QTest::newRow("wheel down at the year's end") << true << ltr << QDate(2011, 12, 1) << "wheel -120" << QDate(2011, 12, 1) << QDate(2012, 1, 1);
+    QTest::newRow("wheel up at the year's start") << true << ltr << QDate(2011, 1, 1) << "wheel 120" << QDate(2011, 1, 1) << QDate(2010, 12, 1);
+    QTest::newRow("two wheel steps across the year's end") << true << ltr << QDate(2011, 11, 30) << "wheel -240" << QDate(2011, 11, 30) << QDate(2012, 1, 1);
+    QTest::newRow("first cell, Monday first") << true << ltr << QDate(2011, 1, 1) << "click 0 0" << QDate(2010, 12, 27) << QDate(2010, 12, 1);
+    QTest::newRow("first cell, Sunday first") << false << ltr << QDate(2011, 1, 1) << "click 0 0" << QDate(2010, 12, 26) << QDate(2010, 12, 1);
+    QTest::newRow("a Sunday in the first column") << false << ltr << QDate(2011, 1, 1) << "click 2 0" << QDate(2011, 1, 9) << QDate(2011, 1, 1);
+    QTest::newRow("a Saturday in the last column") << false << ltr << QDate(2011, 1, 1) << "click 2 6" << QDate(2011, 1, 15) << QDate(2011, 1, 1);
+    QTest::newRow("Down, Sunday first") << false << ltr << QDate(2011, 1, 29) << "key Down" << QDate(2011, 2, 5) << QDate(2011, 2, 1);
+    // clang-format on
+}
+
+void TestMonthCalendar::navigation() {
+    QFETCH(bool, monday);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QDate, selected);
+    QFETCH(QString, input);
+    QFETCH(QDate, selectedAfter);
+    QFETCH(QDate, shownAfter);
+    calendar->setDisplaySettings(monday ? AllSettings : AllSettings & ~TCalendar::dsStartMonday);
+    calendar->setLayoutDirection(direction);
+    calendar->setDateTime(selected);
+
+    const QStringList words = input.split(QLatin1Char(' '));
+    if (words[0] == QLatin1String("key")) {
+        const QMetaEnum keys = QMetaEnum::fromType<Qt::Key>();
+        QTest::keyClick(calendar, Qt::Key(keys.keyToValue(qPrintable("Key_" + words[1]))));
+    } else if (input == QLatin1String("click next")) {
+        QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->nextMonthRect().center());
+    } else if (input == QLatin1String("click previous")) {
+        QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->previousMonthRect().center());
+    } else if (words[0] == QLatin1String("click")) {
+        QTest::mouseClick(calendar, Qt::LeftButton, {},
+                          calendar->cellRect(words[1].toInt(), words[2].toInt()).center());
+    } else {
+        sendWheel(calendar, words[1].toInt());
+    }
+    QCOMPARE(calendar->dateTime(), selectedAfter);
+    QCOMPARE(calendar->shownMonth(), shownAfter);
+
+    // The name above the selected day is that day's name.
+    bool seen = false;
+    for (int row = 0; row < TCalendar::Rows; ++row) {
+        for (int column = 0; column < TCalendar::Columns; ++column) {
+            if (calendar->dateAt(row, column) != selectedAfter)
+                continue;
+            const QLocale here = calendar->locale();
+            const int day = selectedAfter.dayOfWeek();
+            QVERIFY2(QStringList({here.standaloneDayName(day, QLocale::ShortFormat),
+                                  here.standaloneDayName(day, QLocale::NarrowFormat)})
+                         .contains(calendar->dayNameText(column)),
+                     qPrintable(calendar->dayNameText(column)));
+            seen = true;
+        }
+    }
+    QVERIFY(seen || selectedAfter.month() != shownAfter.month());
+}
+
+void TestMonthCalendar::wheelPagesOncePerWholeStep_data() {
+    QTest::addColumn<QList<int>>("angles");
+    QTest::addColumn<int>("months");
+    QTest::newRow("one step down") << QList<int>{-120} << 1;
+    QTest::newRow("one step up") << QList<int>{120} << -1;
+    QTest::newRow("two half steps down") << QList<int>{-60, -60} << 1;
+    QTest::newRow("two half steps up") << QList<int>{60, 60} << -1;
+    QTest::newRow("half a step") << QList<int>{-60} << 0;
+    QTest::newRow("three thirds") << QList<int>{-40, -40, -40} << 1;
+    QTest::newRow("one and a half steps") << QList<int>{-90, -90} << 1;
+    QTest::newRow("the half step left over counts") << QList<int>{-90, -90, -60} << 2;
+    QTest::newRow("two steps at once") << QList<int>{-240} << 2;
+    QTest::newRow("a turn drops the half step before it") << QList<int>{60, -60, -60} << 1;
+    QTest::newRow("back and forth pages nothing") << QList<int>{60, -60, 60, -60} << 0;
+}
+
+void TestMonthCalendar::wheelPagesOncePerWholeStep() {
+    QFETCH(QList<int>, angles);
+    QFETCH(int, months);
+    calendar->showMonth(QDate(2011, 6, 1));
+    for (int angle : angles)
+        sendWheel(calendar, angle);
+    QCOMPARE(calendar->shownMonth(), QDate(2011, 6, 1).addMonths(months));
+}
+
+void TestMonthCalendar::todayIsMarkedAndReadable_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("selected");
+    QTest::addColumn<QPalette::ColorRole>("background");
+    // January 2011 on show: its grid runs from 27 December to 6 February.
+    QTest::newRow("not selected") << QDate(2011, 1, 12) << QDate(2011, 1, 20) << QPalette::Base;
+    QTest::newRow("selected") << QDate(2011, 1, 12) << QDate(2011, 1, 12) << QPalette::Highlight;
+    QTest::newRow("leading day of December")
+        << QDate(2010, 12, 28) << QDate(2011, 1, 20) << QPalette::Base;
+    QTest::newRow("trailing day of February")
+        << QDate(2011, 2, 3) << QDate(2011, 1, 20) << QPalette::Base;
+    QTest::newRow("selected trailing day")
+        << QDate(2011, 2, 3) << QDate(2011, 2, 3) << QPalette::Highlight;
+}
+
+void TestMonthCalendar::todayIsMarkedAndReadable() {
+    QFETCH(QDate, today);
+    QFETCH(QDate, selected);
+    QFETCH(QPalette::ColorRole, background);
+    QPalette palette;
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xf0f0f0));
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    calendar->setPalette(palette);
+    calendar->setDateTime(selected);
+    calendar->showMonth(QDate(2011, 1, 1));
+
+    auto grabWithTodayOn = [&](QDate day) {
+        clock.now = QDateTime(day, QTime(10, 0));
+        calendar->setDayClock(new DayClock(nullptr, clock.function()));
+        return calendar->grab().toImage();
+    };
+    const QImage marked = grabWithTodayOn(today);
+    const QImage plain = grabWithTodayOn(QDate(2030, 6, 1));
+    QRect cell;
+    for (int row = 0; row < TCalendar::Rows; ++row)
+        for (int column = 0; column < TCalendar::Columns; ++column)
+            if (calendar->dateAt(row, column) == today)
+                cell = calendar->cellRect(row, column);
+    QVERIFY(!cell.isNull());
+    QVERIFY2(marked.copy(cell) != plain.copy(cell), "today is not marked");
+
+    // Inside the mark's frame: the same background as any such day, and a digit that stands out.
+    const QRect inside = cell.adjusted(3, 3, -3, -3);
+    const QRgb paper = mostCommon(marked, inside);
+    QCOMPARE(QColor(paper), palette.color(background));
+    QCOMPARE(QColor(paper), QColor(mostCommon(plain, inside)));
+    qreal best = 1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            best = std::max(best, contrast(marked.pixelColor(x, y), QColor(paper)));
+    QVERIFY2(best >= 3, qPrintable(QString::number(best)));
+}
+
+void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight_data() {
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<int>("msecs");
+    QTest::newRow("half a minute to midnight")
+        << QDateTime(QDate(2011, 1, 31), QTime(23, 59, 30)) << 30000;
+    QTest::newRow("midnight") << QDateTime(QDate(2011, 2, 1), QTime(0, 0)) << 86400000;
+    QTest::newRow("noon") << QDateTime(QDate(2011, 2, 1), QTime(12, 0)) << 43200000;
+    QTest::newRow("New Year's Eve")
+        << QDateTime(QDate(2011, 12, 31), QTime(18, 0, 0, 250)) << 21599750;
+}
+
+void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight() {
+    QFETCH(QDateTime, now);
+    QFETCH(int, msecs);
+    clock.now = now;
+    const DayClock day(nullptr, clock.function());
+    QCOMPARE(day.today(), now.date());
+    // One timer, and it never repeats: nothing wakes the program up before midnight.
+    const QList<QTimer *> timers = day.findChildren<QTimer *>();
+    QCOMPARE(timers.size(), 1);
+    QVERIFY(timers[0]->isActive());
+    QVERIFY(timers[0]->isSingleShot());
+    QCOMPARE(timers[0]->interval(), msecs);
+}
+
+void TestMonthCalendar::todayMovesAtMidnight() {
+    clock.now = QDateTime(QDate(2011, 1, 31), QTime(23, 59, 59, 990));
+    calendar->setDayClock(new DayClock(nullptr, clock.function()));
+    QCOMPARE(calendar->today(), QDate(2011, 1, 31));
+    const QRect february1 = calendar->cellRect(5, 1);
+    QCOMPARE(calendar->dateAt(5, 1), QDate(2011, 2, 1));
+    const QImage before = calendar->grab().toImage();
+    calendar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(calendar));
+    PaintCounter counter;
+    calendar->installEventFilter(&counter);
+
+    clock.now = QDateTime(QDate(2011, 2, 1), QTime(0, 0, 0, 5));
+    QTRY_COMPARE(calendar->today(), QDate(2011, 2, 1));
+    QTRY_VERIFY(counter.paints > 0);
+    QVERIFY(calendar->grab().toImage().copy(february1) != before.copy(february1));
+    QCOMPARE(calendar->findChild<QTimer *>()->interval(), 86400000 - 5);
+}
+
+void TestMonthCalendar::todayMovesWhenTheClockIsSet() {
+    clock.now = QDateTime(QDate(2011, 1, 10), QTime(10, 0));
+    calendar->setDayClock(new DayClock(nullptr, clock.function()));
+    clock.now = QDateTime(QDate(2011, 1, 20), QTime(10, 0));
+    emit calendar->findChild<WallClockWatcher *>()->clockSet();
+    QCOMPARE(calendar->today(), QDate(2011, 1, 20));
+    QCOMPARE(calendar->findChild<QTimer *>()->interval(), 14 * 3600 * 1000);
+}
+
+void TestMonthCalendar::noTextTouchesItsCellsEdge_data() {
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<QString>("localeName");
+    // DejaVu is the Debian default and Noto what fonts-noto-core makes it.
+    for (const char *family : {"DejaVu Sans", "Noto Sans"})
+        for (const char *name : {"C", "fr_FR", "ar_EG", "uk_UA", "de_DE", "zh_CN", "ja_JP"})
+            QTest::addRow("%s, %s", family, name) << QStringList{family} << name;
+    // Arabic drawn with a taller fallback font than the Latin one whose height the font reports.
+    for (const char *arabic : {"Noto Sans Arabic", "Noto Naskh Arabic"})
+        for (const char *family : {"DejaVu Sans", "Noto Sans"})
+            QTest::addRow("%s with %s, ar_EG", family, arabic)
+                << QStringList{family, arabic} << "ar_EG";
+}
+
+void TestMonthCalendar::noTextTouchesItsCellsEdge() {
+    QFETCH(QStringList, families);
+    QFETCH(QString, localeName);
+    QFont font = QApplication::font();
+    font.setFamilies(families);
+    for (const QString &family : families)
+        QCOMPARE(QFontInfo(QFont(family)).family(), family);
+    const QLocale locale(localeName);
+    calendar->setFont(font);
+    calendar->setLocale(locale);
+    calendar->setLayoutDirection(locale.textDirection());
+    calendar->setPalette(inkOnPaper());
+    calendar->setDateTime(QDate(2000, 1, 1));
+
+    const QRect area = calendar->rect();
+    QStringList problems;
+    for (int month = 1; month <= 12; ++month) {
+        calendar->showMonth(QDate(2011, month, 1));
+        const QImage image = calendar->grab().toImage();
+        auto check = [&](const QRect &cell, const char *what) {
+            const QString where = QStringLiteral("%1 in month %2").arg(what).arg(month);
+            if (!area.contains(cell))
+                problems << where + QStringLiteral(" lies outside the calendar");
+            else if (inkIn(image, cell) == 0)
+                problems << where + QStringLiteral(" is empty");
+            else if (inkOnTheEdge(image, cell, 1) > 0)
+                problems << where + QStringLiteral(" touches its edge");
+        };
+        const QRect left = calendar->previousMonthRect().left() < calendar->nextMonthRect().left()
+                               ? calendar->previousMonthRect()
+                               : calendar->nextMonthRect();
+        const QRect right = left == calendar->previousMonthRect() ? calendar->nextMonthRect()
+                                                                  : calendar->previousMonthRect();
+        check(left, "left arrow");
+        check(right, "right arrow");
+        check(QRect(QPoint(left.right() + 1, 0), QPoint(right.left() - 1, left.bottom())),
+              "heading");
+        for (int column = 0; column < TCalendar::Columns; ++column)
+            // Its last pixel row is the line under the names.
+            check(calendar->dayNameRect(column).adjusted(0, 0, 0, -1), "day name");
+        for (int row = 0; row < TCalendar::Rows; ++row) {
+            check(calendar->weekNumberRect(row), "week number");
+            for (int column = 0; column < TCalendar::Columns; ++column)
+                check(calendar->cellRect(row, column), "day");
+        }
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+}
+
+void TestMonthCalendar::rightToLeftMirrorsColumnsAndArrows() {
+    calendar->setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
+    calendar->setLayoutDirection(Qt::RightToLeft);
+    calendar->setPalette(inkOnPaper());
+    const int right = calendar->width() - 1;
+
+    QVERIFY(calendar->dayNameRect(0).left() > calendar->dayNameRect(6).left());
+    QVERIFY(calendar->cellRect(2, 0).left() > calendar->cellRect(2, 6).left());
+    QCOMPARE(calendar->weekNumberRect(2).right(), right);
+    QTest::mouseClick(
+        calendar, Qt::LeftButton, {},
+        QPoint(calendar->weekNumberRect(2).left() - 3, calendar->cellRect(2, 0).center().y()));
+    QCOMPARE(calendar->dateTime().dayOfWeek(), Qt::Monday);
+    QTest::mouseClick(calendar, Qt::LeftButton, {},
+                      QPoint(2, calendar->cellRect(2, 0).center().y()));
+    QCOMPARE(calendar->dateTime().dayOfWeek(), Qt::Sunday);
+
+    // The arrow at the right goes back and points right; the one at the left goes on.
+    const QImage image = calendar->grab().toImage();
+    auto pointsRight = [&](const QRect &arrow) {
+        // A triangle's ink lies mostly towards its base.
+        qreal sum = 0;
+        int count = 0, leftmost = arrow.right(), rightmost = arrow.left();
+        for (int y = arrow.top(); y <= arrow.bottom(); ++y)
+            for (int x = arrow.left(); x <= arrow.right(); ++x)
+                if (isInk(image, x, y)) {
+                    sum += x;
+                    ++count;
+                    leftmost = std::min(leftmost, x);
+                    rightmost = std::max(rightmost, x);
+                }
+        return count > 0 && sum / count < (leftmost + rightmost) / 2.0;
+    };
+    const int h = calendar->headingRect().height();
+    QVERIFY(pointsRight(QRect(right - h + 1, 0, h, h)));
+    QVERIFY(!pointsRight(QRect(0, 0, h, h)));
+    const QDate shown = calendar->shownMonth();
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, QPoint(right - 2, h / 2));
+    QCOMPARE(calendar->shownMonth(), shown.addMonths(-1));
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, QPoint(2, h / 2));
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, QPoint(2, h / 2));
+    QCOMPARE(calendar->shownMonth(), shown.addMonths(1));
+}
+
+void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<int>("width");
+    for (const char *family : {"DejaVu Sans", "Noto Sans"})
+        for (const char *name : {"C", "fr_FR", "de_DE", "uk_UA", "ar_EG", "zh_CN"})
+            for (int width : {150, 160, 170, 180, 194, 220, 260})
+                QTest::addRow("%s, %s, %d", family, name, width) << family << name << width;
+}
+
+void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits() {
+    QFETCH(QString, family);
+    QFETCH(QString, localeName);
+    QFETCH(int, width);
+    QFont font = QApplication::font();
+    font.setFamily(family);
+    const QLocale locale(localeName);
+    calendar->setFont(font);
+    calendar->setLocale(locale);
+    calendar->resize(width, 160);
+
+    const int room = calendar->dayNameRect(0).width() - 2;
+    // The locale's narrow names when the short ones do not fit even at 7 points.
+    QLocale::FormatType format = QLocale::ShortFormat;
+    QFont expected = stepSearchedNamesFont(font, namesOfTheWeek(locale, format), room);
+    if (widest(expected, namesOfTheWeek(locale, format)) > room) {
+        format = QLocale::NarrowFormat;
+        expected = stepSearchedNamesFont(font, namesOfTheWeek(locale, format), room);
+        QVERIFY(widest(expected, namesOfTheWeek(locale, format)) <= room);
+    }
+    QCOMPARE(calendar->dayNameFont().pointSizeF(), expected.pointSizeF());
+    QCOMPARE(calendar->dayNameText(0), locale.standaloneDayName(Qt::Monday, format));
+}
+
+void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn_data() {
+    QTest::addColumn<QFont>("font");
+    QFont points = QApplication::font();
+    points.setPointSizeF(9);
+    QTest::newRow("points") << points;
+    QFont pixels = QApplication::font();
+    pixels.setPixelSize(12);
+    QTest::newRow("pixels") << pixels;
+    pixels.setPixelSize(20);
+    QTest::newRow("large pixels") << pixels;
+}
+
+void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn() {
+    QFETCH(QFont, font);
+    calendar->setFont(font);
+    const int days = QFontInfo(font).pixelSize();
+    const int weeks = QFontInfo(calendar->weekNumberFont()).pixelSize();
+    QVERIFY2(weeks < days && std::abs(weeks - 0.85 * days) <= 1,
+             qPrintable(QStringLiteral("%1 px against %2 px").arg(weeks).arg(days)));
+}
+
+void TestMonthCalendar::accessibleTree_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QDate>("shownAfterPress");
+    const QString press = QAccessibleActionInterface::pressAction();
+    QTest::newRow("calendar") << "calendar" << QAccessible::Grouping << "January 2011"
+                              << QStringList{QAccessibleActionInterface::setFocusAction()}
+                              << QDate();
+    QTest::newRow("previous arrow")
+        << "previous" << QAccessible::Button << QString::fromUtf8("Попередній місяць")
+        << QStringList{press} << QDate(2010, 12, 1);
+    QTest::newRow("next arrow") << "next" << QAccessible::Button
+                                << QString::fromUtf8("Наступний місяць") << QStringList{press}
+                                << QDate(2011, 2, 1);
+}
+
+void TestMonthCalendar::accessibleTree() {
+    QFETCH(QString, part);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QStringList, actions);
+    QFETCH(QDate, shownAfterPress);
+    calendar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(calendar));
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(calendar);
+    QVERIFY(view);
+    QAccessibleInterface *target = view;
+    if (part != QLatin1String("calendar")) {
+        // Found where the arrow is painted, as a screen reader's pointer would find it.
+        const QRect arrow = part == QLatin1String("next") ? calendar->nextMonthRect()
+                                                          : calendar->previousMonthRect();
+        const QPoint at = calendar->mapToGlobal(arrow.center());
+        target = view->childAt(at.x(), at.y());
+        QVERIFY(target);
+        QCOMPARE(target->parent(), view);
+        QCOMPARE(view->child(view->indexOfChild(target)), target);
+    }
+    QCOMPARE(target->role(), role);
+    QCOMPARE(target->text(QAccessible::Name), name);
+    QAccessibleActionInterface *actionInterface = target->actionInterface();
+    QCOMPARE(actionInterface ? actionInterface->actionNames() : QStringList(), actions);
+    if (shownAfterPress.isValid()) {
+        actionInterface->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(calendar->shownMonth(), shownAfterPress);
+        QCOMPARE(calendar->dateTime(), QDate(2011, 1, 1));
+    }
+}
+
+void TestMonthCalendar::accessibleDescriptionNamesSelectionAndToday() {
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(calendar);
+    const QString description = view->text(QAccessible::Description);
+    QVERIFY2(description.contains(QLatin1String("Saturday, 1 January 2011")),
+             qPrintable(description));
+    QVERIFY2(description.contains(QLatin1String("Tuesday, 15 December 2026")),
+             qPrintable(description));
+
+    // Read afresh after a change: nothing is kept from before.
+    calendar->showNextMonth();
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->cellRect(2, 2).center());
+    QVERIFY(view->text(QAccessible::Description)
+                .contains(QLatin1String("Wednesday, 16 February 2011")));
+    QCOMPARE(view->text(QAccessible::Name), QLatin1String("February 2011"));
 }
 
 QTEST_MAIN(TestMonthCalendar)

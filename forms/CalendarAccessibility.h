@@ -1,0 +1,5 @@
+#pragma once
+
+// Lets assistive technology read the month view: the month on show, the selected date and today,
+// and its two paging arrows as buttons that can be pressed. Safe to call more than once.
+void installCalendarAccessibility();

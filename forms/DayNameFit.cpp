@@ -1,0 +1,72 @@
+#include "DayNameFit.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int widestAdvance(const QFont &font, const QStringList &names) {
+    const QFontMetrics metrics(font);
+    int most = 0;
+    for (const QString &name : names)
+        most = std::max(most, metrics.horizontalAdvance(name));
+    return most;
+}
+
+// The width a name takes centred by its advance: the advance itself, or more where the ink
+// overhangs it, since what overhangs one side needs as much room on the other.
+int widestCentred(const QFont &font, const QStringList &names) {
+    const QFontMetrics metrics(font);
+    int most = 0;
+    for (const QString &name : names) {
+        const QRect ink = metrics.boundingRect(name);
+        const int advance = metrics.horizontalAdvance(name);
+        most = std::max(
+            {most, advance, advance - 2 * ink.left(), 2 * (ink.left() + ink.width()) - advance});
+    }
+    return most;
+}
+
+} // namespace
+
+std::optional<QFont> largestFittingFont(const QFont &font, const QStringList &names, int room,
+                                        qreal smallest, qreal step) {
+    const qreal largest = font.pointSizeF();
+    const int lowestStep = largest > 0 ? int(std::floor((largest - smallest) / step + 1e-9)) : 0;
+    QFont sized = font;
+    // Measures at `stepsDown` steps below the largest size and leaves `sized` at that size.
+    auto fitsBy = [&](int (*widest)(const QFont &, const QStringList &), int stepsDown) {
+        if (stepsDown > 0)
+            sized.setPointSizeF(largest - stepsDown * step);
+        return widest(sized, names) <= room;
+    };
+
+    // Every size measured loads a font, so guess from one measurement and only check the steps
+    // next to the guess. Widths shrink a little faster than the size, as small sizes round
+    // down, so the guess is taken one step larger. The advances, cheaper to measure than the
+    // ink, settle the size.
+    int steps = 0;
+    const int atLargest = widestAdvance(font, names);
+    if (atLargest > room) {
+        if (lowestStep < 1)
+            return std::nullopt;
+        const int guess = int(std::ceil((largest - largest * room / atLargest) / step - 1e-9));
+        steps = std::clamp(guess - 1, 1, lowestStep);
+        if (fitsBy(widestAdvance, steps)) {
+            while (steps > 1 && fitsBy(widestAdvance, steps - 1))
+                --steps;
+        } else {
+            do {
+                if (++steps > lowestStep)
+                    return std::nullopt;
+            } while (!fitsBy(widestAdvance, steps));
+        }
+    }
+    // Ink that overhangs its advance may take a step more.
+    while (!fitsBy(widestCentred, steps))
+        if (++steps > lowestStep)
+            return std::nullopt;
+    return sized;
+}
