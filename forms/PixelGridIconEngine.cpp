@@ -6,9 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
-PixelGridIconEngine::PixelGridIconEngine(const QIcon &picture, int gridSize)
-    : m_picture(picture), m_gridSize(gridSize)
+PixelGridIconEngine::PixelGridIconEngine(const QString &pictureFile, int gridSize)
+    : m_pictureFile(pictureFile), m_gridSize(gridSize)
 {
+}
+
+const QIcon &PixelGridIconEngine::picture()
+{
+    if (m_picture.isNull())
+        m_picture = QIcon(m_pictureFile);
+    return m_picture;
 }
 
 void PixelGridIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
@@ -19,11 +26,11 @@ void PixelGridIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mod
     // Up to one unit along each edge may be cut off.
     const int multiple = side / (m_gridSize - 2);
     if (multiple < 1) {
-        m_picture.paint(painter, rect, Qt::AlignCenter, mode, state);
+        picture().paint(painter, rect, Qt::AlignCenter, mode, state);
         return;
     }
     const int pixels = multiple * m_gridSize;
-    QPixmap pixmap = m_picture.pixmap(QSize(pixels, pixels), 1.0, mode, state);
+    QPixmap pixmap = picture().pixmap(QSize(pixels, pixels), 1.0, mode, state);
     pixmap.setDevicePixelRatio(ratio);
     // The top-left corner on a whole device pixel, so that the grid stays on the pixels.
     const QPointF centre = QRectF(rect).center() * ratio;
@@ -37,5 +44,5 @@ void PixelGridIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mod
 
 QIconEngine *PixelGridIconEngine::clone() const
 {
-    return new PixelGridIconEngine(m_picture, m_gridSize);
+    return new PixelGridIconEngine(m_pictureFile, m_gridSize);
 }

@@ -10,13 +10,17 @@
 class PixelGridIconEngine : public QIconEngine
 {
 public:
-    // `picture`: an icon Qt renders at any size, such as one made from an SVG file.
-    PixelGridIconEngine(const QIcon &picture, int gridSize);
+    // `pictureFile`: an image Qt renders at any size, such as an SVG file. It is read only when
+    // the icon is first drawn, so that its renderer is not loaded before anything needs it.
+    PixelGridIconEngine(const QString &pictureFile, int gridSize);
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
     QIconEngine *clone() const override;
 
 private:
-    const QIcon m_picture;
+    const QIcon &picture();
+
+    const QString m_pictureFile;
     const int m_gridSize;
+    QIcon m_picture;
 };

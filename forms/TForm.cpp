@@ -54,6 +54,8 @@ void TForm::applyWindowFlags()
 
 void TForm::setVisible(bool visible)
 {
+    if (visible && isHidden() && m_showInTaskBar == stNever)
+        keepOutOfTaskBar(this);
     QWidget::setVisible(visible);
     // Once the platform window is shown, so that this replaces the hints Qt derives from the flags.
     if (visible && m_borderStyle == bsNone)

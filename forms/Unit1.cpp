@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "BringToFront.h"
+#include "FirstFrame.h"
 #include "HandlerBoundary.h"
 #include "PixelGridIconEngine.h"
 #include "ScreenPlacementWatcher.h"
@@ -20,13 +21,13 @@ namespace {
 // its 24-pixel grid it stays sharp in the slot any tray gives it.
 QIcon trayIcon()
 {
-    return QIcon(new PixelGridIconEngine(QIcon(QStringLiteral(":/resources/tray.svg")), 24));
+    return QIcon(new PixelGridIconEngine(QStringLiteral(":/resources/tray.svg"), 24));
 }
 
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : TForm(parent), TrayIcon1(new QSystemTrayIcon(trayIcon(), this)),
+    : TForm(parent), TrayIcon1(new QSystemTrayIcon(this)),
       ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
@@ -48,14 +49,18 @@ TForm1::TForm1(QWidget *parent)
     // Keys typed before anything is clicked land in the unseen text box.
     ui->Memo1->setFocus();
     FormCreate();
-    new StatusNotifierRenewal(TrayIcon1);
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    TrayIcon1->show();
+    // The icon's picture and the notification area's round trips wait until the window is seen.
+    FirstFrame::of(this).defer([this] {
+        TrayIcon1->setIcon(trayIcon());
+        TrayIcon1->show();
+        new StatusNotifierRenewal(TrayIcon1);
+    });
 }
 
 void TForm1::BGRAButton1Click()

@@ -45,9 +45,26 @@ void forbidUserMove(QWidget *window)
     xcb_flush(connection);
 }
 
+void keepOutOfTaskBar(QWidget *window)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    static const char state[] = "_NET_WM_STATE";
+    static const char skipTaskBar[] = "_NET_WM_STATE_SKIP_TASKBAR";
+    static const char skipPager[] = "_NET_WM_STATE_SKIP_PAGER";
+    const xcb_atom_t value[2] = {internAtom(connection, skipTaskBar, sizeof skipTaskBar - 1),
+                                 internAtom(connection, skipPager, sizeof skipPager - 1)};
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
+                        internAtom(connection, state, sizeof state - 1), XCB_ATOM_ATOM, 32, 2, value);
+    xcb_flush(connection);
+}
+
 #else
 
 // Only X11 window managers read such hints.
 void forbidUserMove(QWidget *) {}
+void keepOutOfTaskBar(QWidget *) {}
 
 #endif

@@ -5,3 +5,7 @@ class QWidget;
 // Asks an X11 window manager to offer no move for the window (no Alt+drag, no move from a window
 // menu). Does nothing on other platforms.
 void forbidUserMove(QWidget *window);
+
+// Asks X11 task bars and pagers to leave the window out. Call before each show: window managers
+// drop the state of a window that is hidden, and Qt keeps what it finds on one not yet shown.
+void keepOutOfTaskBar(QWidget *window);

@@ -196,7 +196,10 @@ void TestCalendarWindow::exitButtonClosesTheWindow() {
 void TestCalendarWindow::trayIconIsShownWithoutTipOrMenu() {
     QSystemTrayIcon *tray = Form1->TrayIcon1;
     QCOMPARE(tray->parent(), Form1);
-    QVERIFY(tray->isVisible());
+    // The icon waits for the window's first frame, then stays.
+    QVERIFY(!tray->isVisible());
+    Form1->show();
+    QTRY_VERIFY(tray->isVisible());
     QVERIFY(tray->toolTip().isEmpty());
     QVERIFY(!tray->contextMenu());
     QVERIFY(!tray->icon().isNull());

@@ -98,6 +98,8 @@ void TestTrayIcon::sharpAtEverySize()
     QFETCH(qreal, ratio);
     QFETCH(int, pixels);
     QFETCH(int, corner);
+    Form1->show();
+    QTRY_VERIFY(Form1->TrayIcon1->isVisible());
     // As the tray draws it: into its slot, on a surface with the screen's pixel ratio.
     const int box = qRound(slot * ratio);
     QImage image(box, box, QImage::Format_ARGB32_Premultiplied);
