@@ -10,7 +10,8 @@
 namespace {
 
 // The value of Qt's option `-name value` (or `--name value`), or null.
-const char *optionValue(int argc, char **argv, const char *name) {
+const char *optionValue(int argc, char **argv, const char *name)
+{
     for (int i = 1; i + 1 < argc; ++i) {
         const char *option = argv[i] + (std::strncmp(argv[i], "--", 2) == 0 ? 2 : 1);
         if (argv[i][0] == '-' && std::strcmp(option, name) == 0)
@@ -21,7 +22,8 @@ const char *optionValue(int argc, char **argv, const char *name) {
 
 } // namespace
 
-bool desktopIsThere(int argc, char **argv) {
+bool desktopIsThere(int argc, char **argv)
+{
     const char *platform = optionValue(argc, argv, "platform");
     const QByteArray chosen = platform ? QByteArray(platform) : qgetenv("QT_QPA_PLATFORM");
     // Left to Qt: another platform, or Qt's own choice in a Wayland session.

@@ -2,7 +2,8 @@
 
 namespace ShowRequest {
 
-Verdict read(std::string_view received) {
+Verdict read(std::string_view received)
+{
     if (received == request)
         return Verdict::Complete;
     if (received.size() < request.size() && request.substr(0, received.size()) == received)

@@ -20,7 +20,8 @@ constexpr auto AskAgainAfter = std::chrono::milliseconds(50);
 // Bounds each blocking step: a connect to a full queue, the answer.
 constexpr timeval StepLimit = {1, 0};
 
-bool askOnce(const sockaddr_un &address) {
+bool askOnce(const sockaddr_un &address)
+{
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
@@ -44,7 +45,8 @@ bool askOnce(const sockaddr_un &address) {
 
 } // namespace
 
-bool askToShow(const QByteArray &socketPath, std::chrono::milliseconds patience) {
+bool askToShow(const QByteArray &socketPath, std::chrono::milliseconds patience)
+{
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (socketPath.size() >= int(sizeof address.sun_path))

@@ -18,7 +18,8 @@ constexpr int SilenceLimitMs = 2000;
 constexpr int MaxConnections = 8;
 constexpr int AcceptAgainMs = 500;
 
-QString reason(const char *step) {
+QString reason(const char *step)
+{
     return QStringLiteral("%1: %2").arg(QLatin1String(step),
                                         QString::fromLocal8Bit(std::strerror(errno)));
 }
@@ -27,13 +28,15 @@ QString reason(const char *step) {
 
 struct ShowRequestListener::Connection : QObject {
     Connection(int socket, QObject *parent)
-        : QObject(parent), fd(socket), notifier(socket, QSocketNotifier::Read) {
+        : QObject(parent), fd(socket), notifier(socket, QSocketNotifier::Read)
+    {
         silence.setSingleShot(true);
         silence.start(SilenceLimitMs);
     }
     ~Connection() override { close(); }
 
-    void close() {
+    void close()
+    {
         if (fd >= 0)
             ::close(fd);
         fd = -1;
@@ -45,13 +48,15 @@ struct ShowRequestListener::Connection : QObject {
     QTimer silence;
 };
 
-ShowRequestListener::ShowRequestListener(QObject *parent) : QObject(parent) {
+ShowRequestListener::ShowRequestListener(QObject *parent) : QObject(parent)
+{
     m_acceptAgain.setSingleShot(true);
     m_acceptAgain.setInterval(AcceptAgainMs);
     connect(&m_acceptAgain, &QTimer::timeout, this, [this] { m_notifier->setEnabled(true); });
 }
 
-ShowRequestListener::~ShowRequestListener() {
+ShowRequestListener::~ShowRequestListener()
+{
     if (m_fd < 0)
         return;
     m_notifier.reset();
@@ -63,7 +68,8 @@ ShowRequestListener::~ShowRequestListener() {
         ::unlink(m_path.constData());
 }
 
-QString ShowRequestListener::listen(const QByteArray &path) {
+QString ShowRequestListener::listen(const QByteArray &path)
+{
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= int(sizeof address.sun_path))
@@ -95,7 +101,8 @@ QString ShowRequestListener::listen(const QByteArray &path) {
     return {};
 }
 
-void ShowRequestListener::acceptPending() {
+void ShowRequestListener::acceptPending()
+{
     for (;;) {
         const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
@@ -119,7 +126,8 @@ void ShowRequestListener::acceptPending() {
     }
 }
 
-void ShowRequestListener::hold(int fd) {
+void ShowRequestListener::hold(int fd)
+{
     if (m_connections.size() >= MaxConnections)
         drop(m_connections.first());
     auto *connection = new Connection(fd, this);
@@ -131,7 +139,8 @@ void ShowRequestListener::hold(int fd) {
     readFrom(connection);
 }
 
-void ShowRequestListener::readFrom(Connection *connection) {
+void ShowRequestListener::readFrom(Connection *connection)
+{
     char buffer[64];
     const ssize_t count = ::recv(connection->fd, buffer, sizeof buffer, 0);
     if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
@@ -153,7 +162,8 @@ void ShowRequestListener::readFrom(Connection *connection) {
         emit showRequested();
 }
 
-void ShowRequestListener::drop(Connection *connection) {
+void ShowRequestListener::drop(Connection *connection)
+{
     m_connections.removeOne(connection);
     connection->notifier.setEnabled(false);
     connection->silence.stop();

@@ -14,7 +14,8 @@ class QSocketNotifier;
 // The running instance's side of the local socket: takes the show request from later starts,
 // answers it, and hangs up on anything else. Connections that stay silent are closed after a
 // short time and only a few are held at once, so that no client can make the instance deaf.
-class ShowRequestListener : public QObject {
+class ShowRequestListener : public QObject
+{
     Q_OBJECT
 
 public:

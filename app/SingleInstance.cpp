@@ -14,17 +14,20 @@
 
 namespace {
 
-QString fileName(const char *kind) {
+QString fileName(const char *kind)
+{
     return QStringLiteral("quendra-%1.%2").arg(::geteuid()).arg(QLatin1String(kind));
 }
 
-QString systemError() {
+QString systemError()
+{
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // Why `folder` cannot hold the lock and the socket, or nothing when it can. A missing folder is
 // made, private to the user.
-QString whyUnusable(const QString &folder) {
+QString whyUnusable(const QString &folder)
+{
     if (folder.isEmpty())
         return QStringLiteral("no runtime folder is set (XDG_RUNTIME_DIR)");
     const QByteArray path = QFile::encodeName(folder);
@@ -47,14 +50,17 @@ QString whyUnusable(const QString &folder) {
 } // namespace
 
 SingleInstance::SingleInstance(const QStringList &folders, QObject *parent)
-    : QObject(parent), m_folders(folders) {}
+    : QObject(parent), m_folders(folders)
+{}
 
-SingleInstance::~SingleInstance() {
+SingleInstance::~SingleInstance()
+{
     m_listener.reset();
     releaseLock();
 }
 
-void SingleInstance::releaseLock() {
+void SingleInstance::releaseLock()
+{
     if (m_lockFd < 0)
         return;
     // Removed while still locked, so that no start takes the lock of a file that is gone.
@@ -63,12 +69,14 @@ void SingleInstance::releaseLock() {
     m_lockFd = -1;
 }
 
-QStringList SingleInstance::defaultFolders() {
+QStringList SingleInstance::defaultFolders()
+{
     return {qEnvironmentVariable("XDG_RUNTIME_DIR"),
             QDir::tempPath() + QStringLiteral("/quendra-%1").arg(::geteuid())};
 }
 
-bool SingleInstance::claim() {
+bool SingleInstance::claim()
+{
     for (const QString &folder : std::as_const(m_folders)) {
         switch (claimIn(folder)) {
         case Outcome::Listening:
@@ -84,7 +92,8 @@ bool SingleInstance::claim() {
     return true;
 }
 
-SingleInstance::Outcome SingleInstance::claimIn(const QString &folder) {
+SingleInstance::Outcome SingleInstance::claimIn(const QString &folder)
+{
     const QString unusable = whyUnusable(folder);
     if (!unusable.isEmpty()) {
         qWarning("quendra: cannot use the folder \"%s\": %s", qPrintable(folder),
@@ -120,7 +129,8 @@ SingleInstance::Outcome SingleInstance::claimIn(const QString &folder) {
     return Outcome::Unusable;
 }
 
-bool SingleInstance::takeLock(const QByteArray &path, QString *failure) {
+bool SingleInstance::takeLock(const QByteArray &path, QString *failure)
+{
     // A file that was replaced between opening and locking is locked again under its new name.
     for (;;) {
         const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -145,7 +155,8 @@ bool SingleInstance::takeLock(const QByteArray &path, QString *failure) {
     }
 }
 
-bool SingleInstance::listen(const QByteArray &path, QString *failure) {
+bool SingleInstance::listen(const QByteArray &path, QString *failure)
+{
     auto listener = std::make_unique<ShowRequestListener>();
     const QString error = listener->listen(path);
     if (!error.isEmpty()) {

@@ -11,7 +11,8 @@
 // socket; a later start finds the lock taken and asks the running instance to show its window.
 // The lock is an advisory lock on an open file, so it ends with the process that holds it, however
 // that ends, and whatever the file holds.
-class SingleInstance : public QObject {
+class SingleInstance : public QObject
+{
     Q_OBJECT
 
 public:

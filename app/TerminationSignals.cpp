@@ -14,7 +14,8 @@ constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t writeEnd = -1;
 
-void onSignal(int) {
+void onSignal(int)
+{
     const int savedErrno = errno;
     const char byte = 1;
     // A full pipe already holds a wake-up; nothing is lost by dropping this byte.
@@ -24,7 +25,8 @@ void onSignal(int) {
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) {
+TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
+{
     if (::pipe2(m_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         qWarning("quendra: cannot watch for the end of the session: pipe failed");
         return;
@@ -45,7 +47,8 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent) {
         ::sigaction(signal, &action, nullptr);
 }
 
-TerminationSignals::~TerminationSignals() {
+TerminationSignals::~TerminationSignals()
+{
     if (m_pipe[0] < 0)
         return;
     struct sigaction action = {};

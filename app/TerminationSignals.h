@@ -9,7 +9,8 @@ class QSocketNotifier;
 // SIGTERM, SIGINT and SIGHUP, which a session sends its programs when it ends, delivered as a Qt
 // signal on the event loop instead of ending the process where it stands. The handler only writes
 // a byte to a pipe that the event loop watches.
-class TerminationSignals : public QObject {
+class TerminationSignals : public QObject
+{
     Q_OBJECT
 
 public:

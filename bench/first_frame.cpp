@@ -37,13 +37,15 @@ struct Options {
     std::string shim;
 };
 
-std::int64_t nowNs() {
+std::int64_t nowNs()
+{
     timespec time{};
     clock_gettime(CLOCK_MONOTONIC, &time);
     return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-void sleepUntil(std::int64_t ns) {
+void sleepUntil(std::int64_t ns)
+{
     while (true) {
         const std::int64_t left = ns - nowNs();
         if (left <= 0)
@@ -53,7 +55,8 @@ void sleepUntil(std::int64_t ns) {
     }
 }
 
-double rssMiB(pid_t pid) {
+double rssMiB(pid_t pid)
+{
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
@@ -62,7 +65,8 @@ double rssMiB(pid_t pid) {
     return 0;
 }
 
-void stop(pid_t pid) {
+void stop(pid_t pid)
+{
     kill(pid, SIGTERM);
     const std::int64_t deadline = nowNs() + 5000000000LL;
     int status;
@@ -77,7 +81,8 @@ void stop(pid_t pid) {
 }
 
 // One run: true with the figures added to the program's, false if it showed no frame in time.
-bool measure(Program &program, const Options &options, bool count) {
+bool measure(Program &program, const Options &options, bool count)
+{
     int frame[2];
     if (pipe2(frame, O_CLOEXEC) != 0) {
         std::perror("pipe");
@@ -147,13 +152,15 @@ bool measure(Program &program, const Options &options, bool count) {
     return shown;
 }
 
-double median(std::vector<double> values) {
+double median(std::vector<double> values)
+{
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-int usage() {
+int usage()
+{
     std::fprintf(stderr, "usage: first_frame [--runs N] [--warmup N] [--settle SECONDS] SHIM "
                          "NAME=PROGRAM...\n  the first program is the one the others are "
                          "read against\n");
@@ -162,7 +169,8 @@ int usage() {
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     Options options;
     std::vector<Program> programs;
     for (int i = 1; i < argc; ++i) {

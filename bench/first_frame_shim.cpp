@@ -22,7 +22,8 @@ using Flush = void (*)(QBackingStore *, const QRegion &, QWindow *, const QPoint
 
 bool marked = false;
 
-void waitForTheServer() {
+void waitForTheServer()
+{
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11)
         return;
@@ -30,7 +31,8 @@ void waitForTheServer() {
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-void markFirstFrame() {
+void markFirstFrame()
+{
     waitForTheServer();
     if (const char *fd = std::getenv("FIRST_FRAME_FD")) {
         timespec time{};
@@ -45,7 +47,8 @@ void markFirstFrame() {
 
 } // namespace
 
-void QBackingStore::flush(const QRegion &region, QWindow *window, const QPoint &offset) {
+void QBackingStore::flush(const QRegion &region, QWindow *window, const QPoint &offset)
+{
     static const auto real = reinterpret_cast<Flush>(
         dlsym(RTLD_NEXT, "_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint"));
     real(this, region, window, offset);

@@ -8,14 +8,17 @@
 
 namespace {
 
-class MonthWindow : public QWidget {
+class MonthWindow : public QWidget
+{
 public:
-    MonthWindow() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    MonthWindow() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override {
+    void paintEvent(QPaintEvent *) override
+    {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         const QDate today = QDate::currentDate();
@@ -39,7 +42,8 @@ protected:
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     QApplication application(argc, argv);
     MonthWindow window;
     window.setGeometry(1486, 832, 194, 188);

@@ -43,10 +43,10 @@ struct Options {
 struct Sample {
     double startupMs = 0;
     double rssMiB = 0;
-    double cpuMs = 0;       // utime + stime in milliseconds, as precise as a clock tick
-    double cpuExactMs = 0;  // scheduler run time summed over the threads, in milliseconds
-    long contextSwitches = 0;        // all threads
-    long mainContextSwitches = 0;    // the main thread only, as /proc/PID/status shows it
+    double cpuMs = 0;             // utime + stime in milliseconds, as precise as a clock tick
+    double cpuExactMs = 0;        // scheduler run time summed over the threads, in milliseconds
+    long contextSwitches = 0;     // all threads
+    long mainContextSwitches = 0; // the main thread only, as /proc/PID/status shows it
 };
 
 // Reading of the counters that the idle figures are differences of.
@@ -182,8 +182,8 @@ public:
     // Forgets every event up to now, so that a new run sees only its own windows.
     void drain()
     {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection),
-                                            nullptr));
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
         while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
             std::free(event);
     }
@@ -238,8 +238,7 @@ private:
             return -1;
         auto *reply = xcb_get_property_reply(
             m_connection,
-            xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr);
+            xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
         long pid = -1;
         if (reply && xcb_get_property_value_length(reply) >= 4)
             pid = *static_cast<uint32_t *>(xcb_get_property_value(reply));
@@ -358,8 +357,7 @@ Summary summarize(std::vector<double> values)
     return s;
 }
 
-template <class Field>
-Summary summarize(const std::vector<Sample> &samples, Field field)
+template <class Field> Summary summarize(const std::vector<Sample> &samples, Field field)
 {
     std::vector<double> values;
     for (const auto &sample : samples)
@@ -473,9 +471,8 @@ int main(int argc, char **argv)
             samples[which].push_back(*sample);
             std::printf("run %2d %-10s start-up %7.1f ms  RSS %6.2f MiB  idle CPU %6.1f ms "
                         "(%.3f ms run time)  context switches %ld (main thread %ld)\n",
-                        run, names[which].c_str(), sample->startupMs, sample->rssMiB,
-                        sample->cpuMs, sample->cpuExactMs, sample->contextSwitches,
-                        sample->mainContextSwitches);
+                        run, names[which].c_str(), sample->startupMs, sample->rssMiB, sample->cpuMs,
+                        sample->cpuExactMs, sample->contextSwitches, sample->mainContextSwitches);
             std::fflush(stdout);
             sleepFor(0.3); // lets the window manager finish with the closed window
         }
@@ -486,8 +483,7 @@ int main(int argc, char **argv)
 
     std::printf("\nmedian [min-max] over %zu / %zu runs; idle figures over %g s, starting %g s "
                 "after the map\n",
-                samples[0].size(), samples[1].size(), options.idleSeconds,
-                options.settleSeconds);
+                samples[0].size(), samples[1].size(), options.idleSeconds, options.settleSeconds);
     std::printf("%-10s %-26s %-26s %-24s %-26s %s\n", "command", "start-up ms", "RSS MiB",
                 "idle CPU ms (ticks)", "idle CPU ms (run time)", "idle context switches");
     Summary startup[2], rss[2], cpu[2], cpuExact[2], switches[2];
@@ -497,8 +493,7 @@ int main(int argc, char **argv)
         rss[which] = summarize(s, [](const Sample &x) { return x.rssMiB; });
         cpu[which] = summarize(s, [](const Sample &x) { return x.cpuMs; });
         cpuExact[which] = summarize(s, [](const Sample &x) { return x.cpuExactMs; });
-        switches[which] =
-            summarize(s, [](const Sample &x) { return double(x.contextSwitches); });
+        switches[which] = summarize(s, [](const Sample &x) { return double(x.contextSwitches); });
         std::printf("%-10s %-26s %-26s %-24s %-26s %s\n", names[which].c_str(),
                     cell(startup[which], 1).c_str(), cell(rss[which], 2).c_str(),
                     cell(cpu[which], 0).c_str(), cell(cpuExact[which], 3).c_str(),

@@ -17,13 +17,15 @@ const char16_t TodayLabel[] = u"Сьогодні: ";
 
 // A paging arrow: painted by the calendar, not a widget of its own, so it gets an interface
 // here that presses it the way a click does.
-class ArrowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class ArrowAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
 public:
     ArrowAccessible(TCalendar *calendar, bool next) : m_calendar(calendar), m_next(next) {}
 
     bool isValid() const override { return m_calendar; }
     QObject *object() const override { return nullptr; }
-    QAccessibleInterface *parent() const override {
+    QAccessibleInterface *parent() const override
+    {
         return QAccessible::queryAccessibleInterface(m_calendar);
     }
     QAccessibleInterface *child(int) const override { return nullptr; }
@@ -31,30 +33,35 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::Button; }
-    QString text(QAccessible::Text t) const override {
+    QString text(QAccessible::Text t) const override
+    {
         if (t != QAccessible::Name)
             return {};
         return QString::fromUtf16(m_next ? NextMonthName : PreviousMonthName);
     }
     void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override {
+    QRect rect() const override
+    {
         const QRect area = m_next ? m_calendar->nextMonthRect() : m_calendar->previousMonthRect();
         return QRect(m_calendar->mapToGlobal(area.topLeft()), area.size());
     }
-    QAccessible::State state() const override {
+    QAccessible::State state() const override
+    {
         QAccessible::State s;
         s.invisible = !m_calendar->isVisible() ||
                       !m_calendar->displaySettings().testFlag(TCalendar::dsShowHeadings);
         return s;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override {
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
         return type == QAccessible::ActionInterface
                    ? static_cast<QAccessibleActionInterface *>(this)
                    : nullptr;
     }
 
     QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override {
+    void doAction(const QString &name) override
+    {
         if (name != pressAction())
             return;
         if (m_next)
@@ -69,20 +76,24 @@ private:
     bool m_next;
 };
 
-class CalendarAccessible : public QAccessibleWidget {
+class CalendarAccessible : public QAccessibleWidget
+{
 public:
     explicit CalendarAccessible(TCalendar *calendar)
-        : QAccessibleWidget(calendar, QAccessible::Grouping) {
+        : QAccessibleWidget(calendar, QAccessible::Grouping)
+    {
         for (int i = 0; i < 2; ++i)
             m_arrows[i] =
                 QAccessible::registerAccessibleInterface(new ArrowAccessible(calendar, i == 1));
     }
-    ~CalendarAccessible() override {
+    ~CalendarAccessible() override
+    {
         for (QAccessible::Id id : m_arrows)
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    QString text(QAccessible::Text t) const override {
+    QString text(QAccessible::Text t) const override
+    {
         const QLocale here = calendar()->locale();
         switch (t) {
         case QAccessible::Name:
@@ -97,17 +108,20 @@ public:
         }
     }
     int childCount() const override { return 2; }
-    QAccessibleInterface *child(int index) const override {
+    QAccessibleInterface *child(int index) const override
+    {
         return index >= 0 && index < 2 ? QAccessible::accessibleInterface(m_arrows[index])
                                        : nullptr;
     }
-    int indexOfChild(const QAccessibleInterface *child) const override {
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
         for (int i = 0; i < 2; ++i)
             if (QAccessible::accessibleInterface(m_arrows[i]) == child)
                 return i;
         return -1;
     }
-    QAccessibleInterface *childAt(int x, int y) const override {
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
         for (int i = 0; i < 2; ++i) {
             QAccessibleInterface *arrow = child(i);
             if (arrow->rect().contains(x, y))
@@ -122,7 +136,8 @@ private:
     std::array<QAccessible::Id, 2> m_arrows{};
 };
 
-QAccessibleInterface *calendarFactory(const QString &className, QObject *object) {
+QAccessibleInterface *calendarFactory(const QString &className, QObject *object)
+{
     if (className == QLatin1String("TCalendar") && object && object->isWidgetType())
         return new CalendarAccessible(static_cast<TCalendar *>(object));
     return nullptr;
@@ -130,7 +145,8 @@ QAccessibleInterface *calendarFactory(const QString &className, QObject *object)
 
 } // namespace
 
-void installCalendarAccessibility() {
+void installCalendarAccessibility()
+{
     static const bool installed = (QAccessible::installFactory(calendarFactory), true);
     Q_UNUSED(installed);
 }

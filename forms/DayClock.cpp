@@ -7,7 +7,8 @@
 #include <algorithm>
 
 DayClock::DayClock(QObject *parent, Now now)
-    : QObject(parent), m_now(std::move(now)), m_midnight(new QTimer(this)) {
+    : QObject(parent), m_now(std::move(now)), m_midnight(new QTimer(this))
+{
     m_midnight->setSingleShot(true);
     // A coarse timer may fire minutes early on a wait of hours.
     m_midnight->setTimerType(Qt::PreciseTimer);
@@ -16,7 +17,8 @@ DayClock::DayClock(QObject *parent, Now now)
     check();
 }
 
-void DayClock::check() {
+void DayClock::check()
+{
     const QDateTime now = m_now();
     // startOfDay, not 00:00: some time zones skip midnight when summer time begins.
     const qint64 untilTomorrow = now.msecsTo(now.date().addDays(1).startOfDay());

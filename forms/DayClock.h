@@ -11,7 +11,8 @@ class QTimer;
 // Today's date for a view that marks it, with a signal when it changes: at local midnight through
 // one single-shot timer, and at once when the wall clock is set or the machine wakes up. Nothing
 // wakes the program in between.
-class DayClock : public QObject {
+class DayClock : public QObject
+{
     Q_OBJECT
 
 public:

@@ -7,7 +7,8 @@
 
 namespace {
 
-int widestAdvance(const QFont &font, const QStringList &names) {
+int widestAdvance(const QFont &font, const QStringList &names)
+{
     const QFontMetrics metrics(font);
     int most = 0;
     for (const QString &name : names)
@@ -17,7 +18,8 @@ int widestAdvance(const QFont &font, const QStringList &names) {
 
 // The width a name takes centred by its advance: the advance itself, or more where the ink
 // overhangs it, since what overhangs one side needs as much room on the other.
-int widestCentred(const QFont &font, const QStringList &names) {
+int widestCentred(const QFont &font, const QStringList &names)
+{
     const QFontMetrics metrics(font);
     int most = 0;
     for (const QString &name : names) {
@@ -32,7 +34,8 @@ int widestCentred(const QFont &font, const QStringList &names) {
 } // namespace
 
 std::optional<QFont> largestFittingFont(const QFont &font, const QStringList &names, int room,
-                                        qreal smallest, qreal step) {
+                                        qreal smallest, qreal step)
+{
     const qreal largest = font.pointSizeF();
     const int lowestStep = largest > 0 ? int(std::floor((largest - smallest) / step + 1e-9)) : 0;
     QFont sized = font;

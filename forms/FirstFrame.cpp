@@ -7,7 +7,8 @@
 namespace {
 
 // The input that can run a handler; pointer moves only change how things look.
-bool startsAnAction(const QEvent *event) {
+bool startsAnAction(const QEvent *event)
+{
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -26,26 +27,30 @@ bool startsAnAction(const QEvent *event) {
 
 } // namespace
 
-FirstFrame &FirstFrame::of(QWidget *window) {
+FirstFrame &FirstFrame::of(QWidget *window)
+{
     if (auto *existing = window->findChild<FirstFrame *>(QString(), Qt::FindDirectChildrenOnly))
         return *existing;
     return *new FirstFrame(window);
 }
 
-FirstFrame::FirstFrame(QWidget *window) : QObject(window), m_window(window) {
+FirstFrame::FirstFrame(QWidget *window) : QObject(window), m_window(window)
+{
     // The window itself may get no paint event at all when its children cover it, so the paints
     // of all of them are watched, together with the input that must not overtake the steps.
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-void FirstFrame::defer(std::function<void()> step) {
+void FirstFrame::defer(std::function<void()> step)
+{
     if (m_ran)
         step();
     else
         m_steps.push_back(std::move(step));
 }
 
-bool FirstFrame::eventFilter(QObject *watched, QEvent *event) {
+bool FirstFrame::eventFilter(QObject *watched, QEvent *event)
+{
     if (startsAnAction(event)) {
         run();
     } else if (!m_painted && event->type() == QEvent::Paint && watched->isWidgetType() &&
@@ -58,7 +63,8 @@ bool FirstFrame::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
-void FirstFrame::run() {
+void FirstFrame::run()
+{
     if (m_ran)
         return;
     m_ran = true;

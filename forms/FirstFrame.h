@@ -10,7 +10,8 @@ class QWidget;
 // Work that the user cannot see, held back until a window's first frame is on screen. The steps
 // run once, in the order given, right after the event that painted and flushed that frame, and
 // never later than the first press of a key or button, which waits for them.
-class FirstFrame : public QObject {
+class FirstFrame : public QObject
+{
     Q_OBJECT
 
 public:

@@ -8,8 +8,7 @@
 
 PixelGridIconEngine::PixelGridIconEngine(const QString &pictureFile, int gridSize)
     : m_pictureFile(pictureFile), m_gridSize(gridSize)
-{
-}
+{}
 
 const QIcon &PixelGridIconEngine::picture()
 {

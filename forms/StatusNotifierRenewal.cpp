@@ -21,19 +21,22 @@ constexpr int RetryMilliseconds = 100;
 constexpr int Tries = 50;
 
 QDBusMessage propertyOf(const QString &service, const QString &path, const QString &interface,
-                        const QString &name) {
+                        const QString &name)
+{
     QDBusMessage get =
         QDBusMessage::createMethodCall(service, path, Properties, QStringLiteral("Get"));
     get.setArguments({interface, name});
     return get;
 }
 
-QDBusMessage watcherProperty(const QString &name) {
+QDBusMessage watcherProperty(const QString &name)
+{
     return propertyOf(WatcherService, WatcherPath, WatcherService, name);
 }
 
 // The same question Qt asks at start-up to choose between a StatusNotifierItem host and XEmbed.
-bool iconWentToStatusNotifierHost() {
+bool iconWentToStatusNotifierHost()
+{
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(WatcherService))
         return false;
@@ -42,14 +45,16 @@ bool iconWentToStatusNotifierHost() {
     return reply.isValid() && reply.value().variant().toBool();
 }
 
-bool ownedByThisProcess(const QString &service) {
+bool ownedByThisProcess(const QString &service)
+{
     const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(service);
     return pid.isValid() && pid.value() == static_cast<uint>(QCoreApplication::applicationPid());
 }
 
 } // namespace
 
-StatusNotifierRenewal::StatusNotifierRenewal(QObject *parent) : QObject(parent) {
+StatusNotifierRenewal::StatusNotifierRenewal(QObject *parent) : QObject(parent)
+{
     if (!iconWentToStatusNotifierHost())
         return;
     m_watcher.setConnection(QDBusConnection::sessionBus());
@@ -64,7 +69,8 @@ StatusNotifierRenewal::StatusNotifierRenewal(QObject *parent) : QObject(parent) 
     connect(&m_retry, &QTimer::timeout, this, &StatusNotifierRenewal::askForItems);
 }
 
-void StatusNotifierRenewal::askForItems() {
+void StatusNotifierRenewal::askForItems()
+{
     --m_triesLeft;
     auto *call =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(watcherProperty(
@@ -73,7 +79,8 @@ void StatusNotifierRenewal::askForItems() {
     connect(call, &QDBusPendingCallWatcher::finished, this, &StatusNotifierRenewal::readItems);
 }
 
-void StatusNotifierRenewal::readItems(QDBusPendingCallWatcher *call) {
+void StatusNotifierRenewal::readItems(QDBusPendingCallWatcher *call)
+{
     call->deleteLater();
     const QDBusPendingReply<QDBusVariant> reply = *call;
     if (reply.isError()) {
@@ -89,7 +96,8 @@ void StatusNotifierRenewal::readItems(QDBusPendingCallWatcher *call) {
     findOwnItem();
 }
 
-void StatusNotifierRenewal::findOwnItem() {
+void StatusNotifierRenewal::findOwnItem()
+{
     // Qt serves the icon on a connection of its own; asking each of this process's names
     // for the item finds it without blocking the loop that answers.
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -105,7 +113,8 @@ void StatusNotifierRenewal::findOwnItem() {
     }
 }
 
-void StatusNotifierRenewal::offerIfItem(const QString &service, QDBusPendingCallWatcher *call) {
+void StatusNotifierRenewal::offerIfItem(const QString &service, QDBusPendingCallWatcher *call)
+{
     call->deleteLater();
     if (call->isError())
         return;

@@ -10,7 +10,8 @@ class QDBusPendingCallWatcher;
 // icon again once it answers, if it does not list the icon. Qt tells a new watcher once, the
 // moment the name appears; a watcher that takes the name before it serves its object turns that
 // call away, and hosts that start later would never show the icon.
-class StatusNotifierRenewal : public QObject {
+class StatusNotifierRenewal : public QObject
+{
     Q_OBJECT
 
 public:

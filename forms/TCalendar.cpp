@@ -20,7 +20,8 @@ constexpr qreal NamesSizeStep = 0.5;
 // Free pixels between a day name's ink and its column's edges, and above and below the names.
 constexpr int NamesMargin = 1;
 
-QStringList dayNames(const QLocale &locale, QLocale::FormatType format) {
+QStringList dayNames(const QLocale &locale, QLocale::FormatType format)
+{
     QStringList names;
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
         names << locale.standaloneDayName(day, format);
@@ -29,7 +30,8 @@ QStringList dayNames(const QLocale &locale, QLocale::FormatType format) {
 
 } // namespace
 
-TCalendar::TCalendar(QWidget *parent) : QWidget(parent) {
+TCalendar::TCalendar(QWidget *parent) : QWidget(parent)
+{
     installCalendarAccessibility();
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -37,20 +39,23 @@ TCalendar::TCalendar(QWidget *parent) : QWidget(parent) {
     setDateTime(today());
 }
 
-void TCalendar::setDateTime(QDate date) {
+void TCalendar::setDateTime(QDate date)
+{
     m_selected = date;
     showMonth(date);
     update();
     notifyAccessibility(QAccessible::DescriptionChanged);
 }
 
-void TCalendar::setDisplaySettings(TDisplaySettings settings) {
+void TCalendar::setDisplaySettings(TDisplaySettings settings)
+{
     m_settings = settings;
     m_layoutValid = false;
     update();
 }
 
-void TCalendar::setDayClock(DayClock *clock) {
+void TCalendar::setDayClock(DayClock *clock)
+{
     delete m_clock;
     m_clock = clock;
     m_clock->setParent(this);
@@ -61,11 +66,13 @@ void TCalendar::setDayClock(DayClock *clock) {
     update();
 }
 
-QDate TCalendar::today() const {
+QDate TCalendar::today() const
+{
     return m_clock->today();
 }
 
-void TCalendar::showMonth(QDate anyDayOfMonth) {
+void TCalendar::showMonth(QDate anyDayOfMonth)
+{
     const QDate first(anyDayOfMonth.year(), anyDayOfMonth.month(), 1);
     if (first == m_shown)
         return;
@@ -74,29 +81,35 @@ void TCalendar::showMonth(QDate anyDayOfMonth) {
     notifyAccessibility(QAccessible::NameChanged);
 }
 
-void TCalendar::showPreviousMonth() {
+void TCalendar::showPreviousMonth()
+{
     showMonth(m_shown.addMonths(-1));
 }
 
-void TCalendar::showNextMonth() {
+void TCalendar::showNextMonth()
+{
     showMonth(m_shown.addMonths(1));
 }
 
-void TCalendar::notifyAccessibility(QAccessible::Event change) {
+void TCalendar::notifyAccessibility(QAccessible::Event change)
+{
     QAccessibleEvent event(this, change);
     QAccessible::updateAccessibility(&event);
 }
 
-Qt::DayOfWeek TCalendar::firstDayOfWeek() const {
+Qt::DayOfWeek TCalendar::firstDayOfWeek() const
+{
     return m_settings.testFlag(dsStartMonday) ? Qt::Monday : Qt::Sunday;
 }
 
-QDate TCalendar::dateAt(int row, int column) const {
+QDate TCalendar::dateAt(int row, int column) const
+{
     const int lead = (m_shown.dayOfWeek() - firstDayOfWeek() + Columns) % Columns;
     return m_shown.addDays(row * Columns + column - lead);
 }
 
-const TCalendar::Layout &TCalendar::layout() const {
+const TCalendar::Layout &TCalendar::layout() const
+{
     if (!m_layoutValid) {
         m_layout = makeLayout();
         m_layoutValid = true;
@@ -104,7 +117,8 @@ const TCalendar::Layout &TCalendar::layout() const {
     return m_layout;
 }
 
-TCalendar::Layout TCalendar::makeLayout() const {
+TCalendar::Layout TCalendar::makeLayout() const
+{
     Layout l;
     const QFontMetrics metrics(font());
     const QLocale here = locale();
@@ -155,68 +169,81 @@ TCalendar::Layout TCalendar::makeLayout() const {
     return l;
 }
 
-int TCalendar::weekNumber(int row) const {
+int TCalendar::weekNumber(int row) const
+{
     // The ISO week that holds the row's Thursday holds most of the row, whichever day leads.
     const int thursday = (Qt::Thursday - firstDayOfWeek() + Columns) % Columns;
     return dateAt(row, thursday).weekNumber();
 }
 
-QRect TCalendar::visual(const QRect &logical) const {
+QRect TCalendar::visual(const QRect &logical) const
+{
     return QStyle::visualRect(layoutDirection(), rect(), logical);
 }
 
-QRect TCalendar::headingRect() const {
+QRect TCalendar::headingRect() const
+{
     return QRect(0, 0, width(), layout().headingHeight);
 }
 
-QString TCalendar::headingText() const {
+QString TCalendar::headingText() const
+{
     return locale().standaloneMonthName(m_shown.month()) + QLatin1Char(' ') +
            QString::number(m_shown.year());
 }
 
-QRect TCalendar::previousMonthRect() const {
+QRect TCalendar::previousMonthRect() const
+{
     const int h = layout().headingHeight;
     return visual(QRect(0, 0, h, h));
 }
 
-QRect TCalendar::nextMonthRect() const {
+QRect TCalendar::nextMonthRect() const
+{
     const int h = layout().headingHeight;
     return visual(QRect(width() - h, 0, h, h));
 }
 
-QRect TCalendar::dayNameRect(int column) const {
+QRect TCalendar::dayNameRect(int column) const
+{
     const Layout &l = layout();
     return visual(
         QRect(l.weekWidth + column * l.columnWidth, l.headingHeight, l.columnWidth, l.namesHeight));
 }
 
-QRect TCalendar::cellRect(int row, int column) const {
+QRect TCalendar::cellRect(int row, int column) const
+{
     const Layout &l = layout();
     return visual(QRect(l.weekWidth + column * l.columnWidth,
                         l.headingHeight + l.namesHeight + row * l.rowHeight, l.columnWidth,
                         l.rowHeight));
 }
 
-QRect TCalendar::weekNumberRect(int row) const {
+QRect TCalendar::weekNumberRect(int row) const
+{
     const Layout &l = layout();
     return visual(
         QRect(0, l.headingHeight + l.namesHeight + row * l.rowHeight, l.weekWidth, l.rowHeight));
 }
 
-QString TCalendar::dayNameText(int column) const {
+QString TCalendar::dayNameText(int column) const
+{
     const int day = (firstDayOfWeek() - 1 + column) % Columns + 1;
     return locale().standaloneDayName(day, layout().namesFormat);
 }
 
-QFont TCalendar::dayNameFont() const {
+QFont TCalendar::dayNameFont() const
+{
     return layout().namesFont;
 }
 
-QFont TCalendar::weekNumberFont() const {
+QFont TCalendar::weekNumberFont() const
+{
     return layout().weekFont;
 }
 
-void TCalendar::paintEvent(QPaintEvent *) {
+void TCalendar::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.fillRect(rect(), palette().base());
     // Each part starts from a clean painter: a brush left behind would fill today's frame.
@@ -233,7 +260,8 @@ void TCalendar::paintEvent(QPaintEvent *) {
     paintDays(painter);
 }
 
-void TCalendar::paintHeading(QPainter &painter) const {
+void TCalendar::paintHeading(QPainter &painter) const
+{
     const QRect heading = headingRect();
     painter.fillRect(heading, palette().alternateBase());
     QFont bold = font();
@@ -259,7 +287,8 @@ void TCalendar::paintHeading(QPainter &painter) const {
     arrow(nextMonthRect(), -back);
 }
 
-void TCalendar::paintDayNames(QPainter &painter) const {
+void TCalendar::paintDayNames(QPainter &painter) const
+{
     const Layout &l = layout();
     const QFontMetricsF metrics(l.namesFont);
     painter.setFont(l.namesFont);
@@ -277,7 +306,8 @@ void TCalendar::paintDayNames(QPainter &painter) const {
     painter.drawLine(line.topLeft(), line.topRight());
 }
 
-void TCalendar::paintDays(QPainter &painter) const {
+void TCalendar::paintDays(QPainter &painter) const
+{
     const QDate marked = today();
     const QColor text = palette().text().color();
     const QColor otherMonth = palette().placeholderText().color();
@@ -313,7 +343,8 @@ void TCalendar::paintDays(QPainter &painter) const {
     }
 }
 
-void TCalendar::mousePressEvent(QMouseEvent *event) {
+void TCalendar::mousePressEvent(QMouseEvent *event)
+{
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint at = event->position().toPoint();
@@ -329,7 +360,8 @@ void TCalendar::mousePressEvent(QMouseEvent *event) {
                 return setDateTime(dateAt(row, column));
 }
 
-void TCalendar::wheelEvent(QWheelEvent *event) {
+void TCalendar::wheelEvent(QWheelEvent *event)
+{
     const int angle = event->angleDelta().y();
     if (angle == 0)
         return event->ignore();
@@ -345,7 +377,8 @@ void TCalendar::wheelEvent(QWheelEvent *event) {
     event->accept();
 }
 
-void TCalendar::keyPressEvent(QKeyEvent *event) {
+void TCalendar::keyPressEvent(QKeyEvent *event)
+{
     // Left and Right go the way the days run on screen.
     const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
     switch (event->key()) {
@@ -366,11 +399,13 @@ void TCalendar::keyPressEvent(QKeyEvent *event) {
     }
 }
 
-void TCalendar::resizeEvent(QResizeEvent *) {
+void TCalendar::resizeEvent(QResizeEvent *)
+{
     m_layoutValid = false;
 }
 
-void TCalendar::changeEvent(QEvent *event) {
+void TCalendar::changeEvent(QEvent *event)
+{
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange)
         m_layoutValid = false;
     if (event->type() == QEvent::LayoutDirectionChange)

@@ -10,7 +10,8 @@ class DayClock;
 // A compact month calendar painted in one pass: month heading with paging arrows, day names,
 // ISO week numbers and six week rows, sized to fit small windows without clipping. It follows
 // the layout direction: right to left, the week runs from the right and the arrows swap sides.
-class TCalendar : public QWidget {
+class TCalendar : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(QDate DateTime READ dateTime WRITE setDateTime)
     Q_PROPERTY(TDisplaySettings DisplaySettings READ displaySettings WRITE setDisplaySettings)

@@ -9,7 +9,8 @@ namespace {
 
 // The font engine scales design units to pixels in FreeType's fixed-point steps (16.16 scale,
 // 26.6 result) and rounds each metric to whole pixels; the cell heights follow those roundings.
-int scaledToPixels(qint64 designUnits, int pixelSize, qint64 unitsPerEm) {
+int scaledToPixels(qint64 designUnits, int pixelSize, qint64 unitsPerEm)
+{
     const qint64 scale = (qint64(pixelSize) * 64 * 65536 + unitsPerEm / 2) / unitsPerEm;
     const qint64 scaled = (designUnits * scale + 0x8000) >> 16;
     return int((scaled + 32) >> 6);
@@ -17,7 +18,8 @@ int scaledToPixels(qint64 designUnits, int pixelSize, qint64 unitsPerEm) {
 
 // Qt sizes a font by its em: the largest pixel size whose character cell fits the height, worked
 // out from the design metrics instead of loading the font at every size tried.
-int pixelSizeForCellHeight(const QFont &font, int height) {
+int pixelSizeForCellHeight(const QFont &font, int height)
+{
     QRawFont design = QRawFont::fromFont(font);
     const qint64 unitsPerEm = qRound(design.unitsPerEm());
     design.setPixelSize(unitsPerEm);
@@ -33,31 +35,36 @@ int pixelSizeForCellHeight(const QFont &font, int height) {
 
 } // namespace
 
-void TLabel::setFontHeight(int height) {
+void TLabel::setFontHeight(int height)
+{
     m_fontHeight = height;
     QFont chosen = font();
     chosen.setPixelSize(height < 0 ? -height : pixelSizeForCellHeight(chosen, height));
     setFont(chosen);
 }
 
-void TLabel::setAutoSize(bool on) {
+void TLabel::setAutoSize(bool on)
+{
     m_autoSize = on;
     if (on)
         resize(sizeHint());
 }
 
-void TLabel::mouseReleaseEvent(QMouseEvent *event) {
+void TLabel::mouseReleaseEvent(QMouseEvent *event)
+{
     // The release goes to the label that was pressed, and accepted here it does not reach the
     // window underneath, which would take it for a click of its own.
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }
 
-void TLabel::enterEvent(QEnterEvent *) {
+void TLabel::enterEvent(QEnterEvent *)
+{
     emit mouseEnter();
 }
 
-void TLabel::changeEvent(QEvent *event) {
+void TLabel::changeEvent(QEvent *event)
+{
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange && m_autoSize)
         resize(sizeHint());

@@ -4,7 +4,8 @@
 
 // A label as the window descriptions give it: its font height in their terms, sized to its text
 // when asked, and it keeps the clicks on it for itself rather than passing them to its window.
-class TLabel : public QLabel {
+class TLabel : public QLabel
+{
     Q_OBJECT
     // Positive: the character cell height in pixels, internal leading included. Negative: the
     // character height without it.

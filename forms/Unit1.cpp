@@ -27,8 +27,7 @@ QIcon trayIcon()
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
-    : TForm(parent), TrayIcon1(new QSystemTrayIcon(this)),
-      ui(std::make_unique<Ui::TForm1>())
+    : TForm(parent), TrayIcon1(new QSystemTrayIcon(this)), ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
     // Where the stored place is off every screen, the window goes where the user can reach it.

@@ -11,7 +11,8 @@
 #include <limits>
 #endif
 
-WallClockWatcher::WallClockWatcher(QObject *parent) : QObject(parent) {
+WallClockWatcher::WallClockWatcher(QObject *parent) : QObject(parent)
+{
 #ifdef Q_OS_LINUX
     m_fd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_fd < 0)
@@ -22,14 +23,16 @@ WallClockWatcher::WallClockWatcher(QObject *parent) : QObject(parent) {
 #endif
 }
 
-WallClockWatcher::~WallClockWatcher() {
+WallClockWatcher::~WallClockWatcher()
+{
 #ifdef Q_OS_LINUX
     if (m_fd >= 0)
         close(m_fd);
 #endif
 }
 
-void WallClockWatcher::arm() {
+void WallClockWatcher::arm()
+{
 #ifdef Q_OS_LINUX
     // An expiry that never comes: the timer exists only to be cancelled by a clock change.
     itimerspec never = {};
@@ -38,7 +41,8 @@ void WallClockWatcher::arm() {
 #endif
 }
 
-void WallClockWatcher::readCancelled() {
+void WallClockWatcher::readCancelled()
+{
 #ifdef Q_OS_LINUX
     std::uint64_t expirations = 0;
     if (read(m_fd, &expirations, sizeof expirations) < 0 && errno == ECANCELED) {

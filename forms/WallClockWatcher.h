@@ -7,7 +7,8 @@ class QSocketNotifier;
 // Tells when the wall clock is set or jumps, a wake-up from suspend included, without any
 // periodic wake-up. On Linux through a timer file descriptor that the kernel cancels on such a
 // change; elsewhere it never tells.
-class WallClockWatcher : public QObject {
+class WallClockWatcher : public QObject
+{
     Q_OBJECT
 
 public:

@@ -40,8 +40,8 @@ void forbidUserMove(QWidget *window)
         return;
     // Closing stays possible; moving, resizing and the frame do not.
     const std::uint32_t value[5] = {HintsFunctions | HintsDecorations, FunctionClose, 0, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                        hints, hints, 32, 5, value);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), hints, hints, 32, 5, value);
     xcb_flush(connection);
 }
 
@@ -56,8 +56,9 @@ void keepOutOfTaskBar(QWidget *window)
     static const char skipPager[] = "_NET_WM_STATE_SKIP_PAGER";
     const xcb_atom_t value[2] = {internAtom(connection, skipTaskBar, sizeof skipTaskBar - 1),
                                  internAtom(connection, skipPager, sizeof skipPager - 1)};
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
-                        internAtom(connection, state, sizeof state - 1), XCB_ATOM_ATOM, 32, 2, value);
+    xcb_change_property(
+        connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
+        internAtom(connection, state, sizeof state - 1), XCB_ATOM_ATOM, 32, 2, value);
     xcb_flush(connection);
 }
 

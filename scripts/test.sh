@@ -6,6 +6,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/build.sh" -DQUENDRA_BENCHMARKS=ON
+bash "$top/scripts/check-format.sh"
 cd "$top/build"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -12,7 +12,8 @@
 using GradientMath::roundHalfEven;
 
 ButtonPlacement placeButtonContent(QSize button, QSize glyph, QSize caption, int glyphMargin,
-                                   bool pressed) {
+                                   bool pressed)
+{
     const int centreX = roundHalfEven(button.width(), 2);
     const int centreY = roundHalfEven(button.height(), 2);
     ButtonPlacement placement;
@@ -34,7 +35,8 @@ ButtonPlacement placeButtonContent(QSize button, QSize glyph, QSize caption, int
 
 namespace {
 
-void paintBody(QPainter &painter, QSize body, ButtonStyle::State state) {
+void paintBody(QPainter &painter, QSize body, ButtonStyle::State state)
+{
     const auto bands = GradientMath::bodyBands(body.height(), ButtonStyle::Gradient1EndPercent);
     fillGradientRows(painter, ButtonStyle::Gradient1, bands.upper, body.width());
     fillGradientRows(painter, ButtonStyle::Gradient2, bands.lower, body.width());
@@ -57,7 +59,8 @@ void paintBody(QPainter &painter, QSize body, ButtonStyle::State state) {
 }
 
 // One box pass across rows and columns of a premultiplied image.
-void boxBlur(QImage &image, int radius) {
+void boxBlur(QImage &image, int radius)
+{
     const int w = image.width();
     const int h = image.height();
     const int span = 2 * radius + 1;
@@ -92,7 +95,8 @@ void boxBlur(QImage &image, int radius) {
 }
 
 // A blurred copy of the caption in the shadow colour, with room for the blur around it.
-QImage captionShadow(const ButtonContent &content, QSize captionSize, int pad) {
+QImage captionShadow(const ButtonContent &content, QSize captionSize, int pad)
+{
     const qreal dpr = content.devicePixelRatio;
     QImage shadow((captionSize + QSize(2 * pad, 2 * pad)) * dpr,
                   QImage::Format_ARGB32_Premultiplied);
@@ -113,7 +117,8 @@ QImage captionShadow(const ButtonContent &content, QSize captionSize, int pad) {
 
 } // namespace
 
-QImage paintButton(const ButtonContent &content, ButtonStyle::State state) {
+QImage paintButton(const ButtonContent &content, ButtonStyle::State state)
+{
     const qreal dpr = content.devicePixelRatio;
     QImage image(content.size * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);

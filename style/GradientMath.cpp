@@ -5,32 +5,38 @@
 
 namespace GradientMath {
 
-std::uint16_t expand(std::uint8_t channel) {
+std::uint16_t expand(std::uint8_t channel)
+{
     return static_cast<std::uint16_t>(std::lround(65535.0 * std::pow(channel / 255.0, Gamma)));
 }
 
-std::uint8_t compress(std::uint16_t expanded) {
+std::uint8_t compress(std::uint16_t expanded)
+{
     return static_cast<std::uint8_t>(
         std::lround(255.0 * std::pow(expanded / 65535.0, 1.0 / Gamma)));
 }
 
-static int mixChannel(int start, int end, double t) {
+static int mixChannel(int start, int end, double t)
+{
     const double a = expand(static_cast<std::uint8_t>(start));
     const double b = expand(static_cast<std::uint8_t>(end));
     return compress(static_cast<std::uint16_t>(std::lround(a + (b - a) * t)));
 }
 
-QRgb mix(QRgb start, QRgb end, double t) {
+QRgb mix(QRgb start, QRgb end, double t)
+{
     t = std::clamp(t, 0.0, 1.0);
     return qRgba(mixChannel(qRed(start), qRed(end), t), mixChannel(qGreen(start), qGreen(end), t),
                  mixChannel(qBlue(start), qBlue(end), t), qAlpha(start));
 }
 
-QRgb bandRow(const Gradient &gradient, int row, int rows) {
+QRgb bandRow(const Gradient &gradient, int row, int rows)
+{
     return rows > 1 ? mix(gradient.start, gradient.end, double(row) / (rows - 1)) : gradient.start;
 }
 
-int roundHalfEven(long long numerator, long long denominator) {
+int roundHalfEven(long long numerator, long long denominator)
+{
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;
@@ -47,7 +53,8 @@ int roundHalfEven(long long numerator, long long denominator) {
     return static_cast<int>(quotient);
 }
 
-BodyBands bodyBands(int height, int percent) {
+BodyBands bodyBands(int height, int percent)
+{
     const int line = roundHalfEven(static_cast<long long>(height) * percent, 100);
     const int lowerTop = std::max(0, line - 1);
     return {{0, line}, {lowerTop, height - lowerTop}};

@@ -5,7 +5,8 @@
 
 #include <QPainter>
 
-QImage paintPanel(QSize size, qreal devicePixelRatio, const GradientMath::Gradient &gradient) {
+QImage paintPanel(QSize size, qreal devicePixelRatio, const GradientMath::Gradient &gradient)
+{
     QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);

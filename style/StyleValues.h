@@ -11,7 +11,8 @@ namespace ButtonStyle {
 enum class State { Normal, Hover, Clicked };
 constexpr int StateCount = 3;
 
-constexpr QRgb borderColor(State state) {
+constexpr QRgb borderColor(State state)
+{
     return state == State::Hover ? 0xFF97B6D7 : 0xFF3B71AB;
 }
 constexpr QRgb FontColor = 0xFF2A4172;

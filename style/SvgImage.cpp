@@ -2,7 +2,8 @@
 
 #include <QImageReader>
 
-QImage renderSvg(const QString &path, qreal devicePixelRatio) {
+QImage renderSvg(const QString &path, qreal devicePixelRatio)
+{
     // hide.svg was rendered to hide.png and hide@2x.png.
     const QString stem = path.chopped(4);
     const bool large = devicePixelRatio > 1;

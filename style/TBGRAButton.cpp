@@ -11,7 +11,8 @@
 
 namespace {
 
-void installAccessibleFactory() {
+void installAccessibleFactory()
+{
     QAccessible::installFactory(TBGRAButtonAccessible::create);
 }
 
@@ -20,32 +21,38 @@ void installAccessibleFactory() {
 // Before any button exists, so that assistive technology never meets one as a plain widget.
 Q_COREAPP_STARTUP_FUNCTION(installAccessibleFactory)
 
-TBGRAButton::TBGRAButton(QWidget *parent) : QWidget(parent) {
+TBGRAButton::TBGRAButton(QWidget *parent) : QWidget(parent)
+{
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TBGRAButton::setCaption(const QString &caption) {
+void TBGRAButton::setCaption(const QString &caption)
+{
     m_caption = caption;
     dropImages();
 }
 
-void TBGRAButton::setGlyph(const QString &path) {
+void TBGRAButton::setGlyph(const QString &path)
+{
     m_glyph = path;
     m_glyphImage = {};
     dropImages();
 }
 
-void TBGRAButton::setGlyphMargin(int margin) {
+void TBGRAButton::setGlyphMargin(int margin)
+{
     m_glyphMargin = margin;
     dropImages();
 }
 
-void TBGRAButton::dropImages() {
+void TBGRAButton::dropImages()
+{
     m_images = {};
     update();
 }
 
-const QImage &TBGRAButton::stateImage(ButtonStyle::State state) {
+const QImage &TBGRAButton::stateImage(ButtonStyle::State state)
+{
     const qreal ratio = devicePixelRatioF();
     if (ratio != m_imagesRatio) {
         m_images = {};
@@ -69,29 +76,34 @@ const QImage &TBGRAButton::stateImage(ButtonStyle::State state) {
     return image;
 }
 
-void TBGRAButton::paintEvent(QPaintEvent *) {
+void TBGRAButton::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.drawImage(0, 0, stateImage(state()));
 }
 
-void TBGRAButton::enterEvent(QEnterEvent *) {
+void TBGRAButton::enterEvent(QEnterEvent *)
+{
     m_states.setPointerInside(true);
     update();
 }
 
-void TBGRAButton::leaveEvent(QEvent *) {
+void TBGRAButton::leaveEvent(QEvent *)
+{
     m_states.setPointerInside(false);
     update();
 }
 
-void TBGRAButton::mousePressEvent(QMouseEvent *event) {
+void TBGRAButton::mousePressEvent(QMouseEvent *event)
+{
     if (event->button() != Qt::LeftButton)
         return;
     m_states.leftPressed();
     update();
 }
 
-void TBGRAButton::mouseMoveEvent(QMouseEvent *event) {
+void TBGRAButton::mouseMoveEvent(QMouseEvent *event)
+{
     // While held the button keeps the mouse, so leaving and coming back show up only as moves.
     if (!m_states.isHeld())
         return;
@@ -99,7 +111,8 @@ void TBGRAButton::mouseMoveEvent(QMouseEvent *event) {
     update();
 }
 
-void TBGRAButton::mouseReleaseEvent(QMouseEvent *event) {
+void TBGRAButton::mouseReleaseEvent(QMouseEvent *event)
+{
     if (event->button() != Qt::LeftButton)
         return;
     m_states.setPointerInside(rect().contains(event->position().toPoint()));
@@ -109,15 +122,18 @@ void TBGRAButton::mouseReleaseEvent(QMouseEvent *event) {
         click();
 }
 
-void TBGRAButton::click() {
+void TBGRAButton::click()
+{
     emit clicked();
 }
 
-void TBGRAButton::resizeEvent(QResizeEvent *) {
+void TBGRAButton::resizeEvent(QResizeEvent *)
+{
     m_images = {};
 }
 
-void TBGRAButton::changeEvent(QEvent *event) {
+void TBGRAButton::changeEvent(QEvent *event)
+{
     if (event->type() == QEvent::FontChange)
         dropImages();
     QWidget::changeEvent(event);

@@ -9,7 +9,8 @@
 
 // A push button in the gradient look, worked with the mouse only. Each state's image is built
 // once and then only copied, until a setting, the size or the device pixel ratio changes.
-class TBGRAButton : public QWidget {
+class TBGRAButton : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
     // Resource path of an SVG image, drawn at the image's own size.

@@ -3,29 +3,35 @@
 #include "TBGRAButton.h"
 
 TBGRAButtonAccessible::TBGRAButtonAccessible(TBGRAButton *button)
-    : QAccessibleWidget(button, QAccessible::Button) {}
+    : QAccessibleWidget(button, QAccessible::Button)
+{}
 
-QAccessibleInterface *TBGRAButtonAccessible::create(const QString &, QObject *object) {
+QAccessibleInterface *TBGRAButtonAccessible::create(const QString &, QObject *object)
+{
     auto *button = qobject_cast<TBGRAButton *>(object);
     return button ? new TBGRAButtonAccessible(button) : nullptr;
 }
 
-TBGRAButton *TBGRAButtonAccessible::button() const {
+TBGRAButton *TBGRAButtonAccessible::button() const
+{
     return static_cast<TBGRAButton *>(widget());
 }
 
-QString TBGRAButtonAccessible::text(QAccessible::Text t) const {
+QString TBGRAButtonAccessible::text(QAccessible::Text t) const
+{
     if (t != QAccessible::Name)
         return QAccessibleWidget::text(t);
     const QString name = button()->accessibleName();
     return name.isEmpty() ? button()->caption() : name;
 }
 
-QStringList TBGRAButtonAccessible::actionNames() const {
+QStringList TBGRAButtonAccessible::actionNames() const
+{
     return {pressAction()};
 }
 
-void TBGRAButtonAccessible::doAction(const QString &actionName) {
+void TBGRAButtonAccessible::doAction(const QString &actionName)
+{
     if (actionName == pressAction())
         button()->click();
 }

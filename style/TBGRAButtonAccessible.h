@@ -6,7 +6,8 @@ class TBGRAButton;
 
 // A gradient button as assistive technology sees it: a push button named by its accessible name,
 // else by its caption, whose press action is a click.
-class TBGRAButtonAccessible : public QAccessibleWidget {
+class TBGRAButtonAccessible : public QAccessibleWidget
+{
 public:
     explicit TBGRAButtonAccessible(TBGRAButton *button);
 

@@ -8,7 +8,8 @@
 
 // A panel filled with a vertical gamma-corrected gradient under a raised one-pixel bevel. Its
 // image is built once per size and device pixel ratio.
-class TBGRAPanel : public QWidget {
+class TBGRAPanel : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(QColor GradientStartColor READ gradientStartColor WRITE setGradientStartColor)
     Q_PROPERTY(QColor GradientEndColor READ gradientEndColor WRITE setGradientEndColor)

@@ -10,15 +10,18 @@
 // result goes back through the inverse mapping.
 namespace ExpectedGradient {
 
-inline int expand(int channel) {
+inline int expand(int channel)
+{
     return int(std::lround(65535.0L * std::pow(channel / 255.0L, 1.7L)));
 }
 
-inline int compress(int expanded) {
+inline int compress(int expanded)
+{
     return int(std::lround(255.0L * std::pow(expanded / 65535.0L, 1 / 1.7L)));
 }
 
-inline QRgb mix(QRgb start, QRgb end, long double t) {
+inline QRgb mix(QRgb start, QRgb end, long double t)
+{
     auto channel = [t](int a, int b) {
         const long double ea = expand(a);
         return compress(int(std::lround(ea + (expand(b) - ea) * t)));

@@ -11,13 +11,15 @@
 
 namespace {
 
-QWidget *form(const QString &name) {
+QWidget *form(const QString &name)
+{
     return name == QLatin1String("Form2") ? static_cast<QWidget *>(Form2) : Form3;
 }
 
 // The accessible child of the window's interface that stands for the named control: what a
 // screen reader finds when it walks the window's tree.
-QAccessibleInterface *childInTree(QWidget *window, const QString &name) {
+QAccessibleInterface *childInTree(QWidget *window, const QString &name)
+{
     QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(window);
     if (!tree)
         return nullptr;
@@ -31,7 +33,8 @@ QAccessibleInterface *childInTree(QWidget *window, const QString &name) {
 
 } // namespace
 
-class TestAccessibleTree : public QObject {
+class TestAccessibleTree : public QObject
+{
     Q_OBJECT
 
 public:
@@ -50,7 +53,8 @@ private:
     TApplication &app;
 };
 
-void TestAccessibleTree::initTestCase() {
+void TestAccessibleTree::initTestCase()
+{
     app.createForm<Form1>();
     app.createForm<Form2>();
     app.createForm<Form3>();
@@ -60,7 +64,8 @@ void TestAccessibleTree::initTestCase() {
     QVERIFY(QTest::qWaitForWindowExposed(Form3));
 }
 
-void TestAccessibleTree::labelsReadTheirTexts_data() {
+void TestAccessibleTree::labelsReadTheirTexts_data()
+{
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("firstLine");
@@ -81,7 +86,8 @@ void TestAccessibleTree::labelsReadTheirTexts_data() {
                                << "X";
 }
 
-void TestAccessibleTree::labelsReadTheirTexts() {
+void TestAccessibleTree::labelsReadTheirTexts()
+{
     QFETCH(QString, window);
     QFETCH(QString, label);
     QFETCH(QString, firstLine);
@@ -97,14 +103,16 @@ void TestAccessibleTree::labelsReadTheirTexts() {
     QVERIFY(!child->state().invisible);
 }
 
-void TestAccessibleTree::spinFieldsAreSpinBoxesWithTheirRange_data() {
+void TestAccessibleTree::spinFieldsAreSpinBoxesWithTheirRange_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("maximum");
     QTest::newRow("width") << "SpinEdit1" << 1920;
     QTest::newRow("height") << "SpinEdit2" << 1080;
 }
 
-void TestAccessibleTree::spinFieldsAreSpinBoxesWithTheirRange() {
+void TestAccessibleTree::spinFieldsAreSpinBoxesWithTheirRange()
+{
     QFETCH(QString, name);
     QFETCH(int, maximum);
     QAccessibleInterface *child = childInTree(Form3, name);
@@ -123,7 +131,8 @@ void TestAccessibleTree::spinFieldsAreSpinBoxesWithTheirRange() {
     value->setCurrentValue(0);
 }
 
-void TestAccessibleTree::windowsCarryTheirTitles_data() {
+void TestAccessibleTree::windowsCarryTheirTitles_data()
+{
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("title");
     QTest::newRow("About window") << "Form2"
@@ -132,7 +141,8 @@ void TestAccessibleTree::windowsCarryTheirTitles_data() {
                             << "Вкажіть ваше розрішення";
 }
 
-void TestAccessibleTree::windowsCarryTheirTitles() {
+void TestAccessibleTree::windowsCarryTheirTitles()
+{
     QFETCH(QString, window);
     QFETCH(QString, title);
     QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(form(window));
@@ -140,7 +150,8 @@ void TestAccessibleTree::windowsCarryTheirTitles() {
     QCOMPARE(tree->text(QAccessible::Name), title);
 }
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     TApplication application(argc, argv);
     TestAccessibleTree test(application);
     return QTest::qExec(&test, argc, argv);

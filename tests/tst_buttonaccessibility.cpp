@@ -10,12 +10,14 @@ namespace {
 
 // Counts the close events that reach a window: the main window's close step, which ends the
 // program.
-class CloseCounter : public QObject {
+class CloseCounter : public QObject
+{
 public:
     int count = 0;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override {
+    bool eventFilter(QObject *, QEvent *event) override
+    {
         if (event->type() == QEvent::Close)
             ++count;
         return false;
@@ -24,7 +26,8 @@ protected:
 
 } // namespace
 
-class TestButtonAccessibility : public QObject {
+class TestButtonAccessibility : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -39,12 +42,14 @@ private:
     QAccessibleInterface *button(const QString &window, const QString &name) const;
 };
 
-void TestButtonAccessibility::init() {
+void TestButtonAccessibility::init()
+{
     Form1 = new TForm1;
     Form3 = new TForm3;
 }
 
-void TestButtonAccessibility::cleanup() {
+void TestButtonAccessibility::cleanup()
+{
     delete Form3;
     Form3 = nullptr;
     delete Form1;
@@ -52,13 +57,15 @@ void TestButtonAccessibility::cleanup() {
 }
 
 QAccessibleInterface *TestButtonAccessibility::button(const QString &window,
-                                                      const QString &name) const {
+                                                      const QString &name) const
+{
     QWidget *form = window == QLatin1String("Form1") ? static_cast<QWidget *>(Form1) : Form3;
     auto *widget = form->findChild<TBGRAButton *>(name);
     return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
 }
 
-void TestButtonAccessibility::buttonsArePushButtons_data() {
+void TestButtonAccessibility::buttonsArePushButtons_data()
+{
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("object");
     QTest::addColumn<QString>("name");
@@ -70,7 +77,8 @@ void TestButtonAccessibility::buttonsArePushButtons_data() {
                                                      << "BGRAButton1" << QStringLiteral("ОК");
 }
 
-void TestButtonAccessibility::buttonsArePushButtons() {
+void TestButtonAccessibility::buttonsArePushButtons()
+{
     QFETCH(QString, window);
     QFETCH(QString, object);
     QFETCH(QString, name);
@@ -85,14 +93,16 @@ void TestButtonAccessibility::buttonsArePushButtons() {
     QVERIFY(!accessible->state().focusable);
 }
 
-void TestButtonAccessibility::pressActionIsAClick_data() {
+void TestButtonAccessibility::pressActionIsAClick_data()
+{
     QTest::addColumn<QString>("object");
     QTest::addColumn<bool>("closes");
     QTest::newRow("hide button hides the window") << "BGRAButton2" << false;
     QTest::newRow("exit button closes the main window") << "BGRAButton1" << true;
 }
 
-void TestButtonAccessibility::pressActionIsAClick() {
+void TestButtonAccessibility::pressActionIsAClick()
+{
     QFETCH(QString, object);
     QFETCH(bool, closes);
     Form1->show();

@@ -11,20 +11,23 @@
 namespace {
 
 // Colour `over` at `alpha` laid on an opaque colour.
-QRgb over(QRgb base, QRgb top, int alpha) {
+QRgb over(QRgb base, QRgb top, int alpha)
+{
     auto channel = [&](int b, int t) { return (t * alpha + b * (255 - alpha) + 127) / 255; };
     return qRgb(channel(qRed(base), qRed(top)), channel(qGreen(base), qGreen(top)),
                 channel(qBlue(base), qBlue(top)));
 }
 
-bool near(QRgb a, QRgb b, int tolerance) {
+bool near(QRgb a, QRgb b, int tolerance)
+{
     return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
            qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
 } // namespace
 
-class TestCalendarWindow : public QObject {
+class TestCalendarWindow : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -48,16 +51,19 @@ private:
     template <class T> T *child(const char *name) { return Form1->findChild<T *>(name); }
 };
 
-void TestCalendarWindow::init() {
+void TestCalendarWindow::init()
+{
     Form1 = new TForm1;
 }
 
-void TestCalendarWindow::cleanup() {
+void TestCalendarWindow::cleanup()
+{
     delete Form1;
     Form1 = nullptr;
 }
 
-void TestCalendarWindow::windowSettings() {
+void TestCalendarWindow::windowSettings()
+{
     QCOMPARE(Form1->pos(), QPoint(1486, 832));
     QCOMPARE(Form1->size(), QSize(194, 188));
     QCOMPARE(Form1->minimumSize(), QSize(194, 188));
@@ -70,7 +76,8 @@ void TestCalendarWindow::windowSettings() {
     QVERIFY(Form1->isHidden());
 }
 
-void TestCalendarWindow::componentPlaces_data() {
+void TestCalendarWindow::componentPlaces_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::newRow("calendar") << "Calendar1" << QRect(0, 28, 194, 160);
@@ -81,7 +88,8 @@ void TestCalendarWindow::componentPlaces_data() {
     QTest::newRow("memo 2") << "Memo2" << QRect(259, 286, 113, 42);
 }
 
-void TestCalendarWindow::componentPlaces() {
+void TestCalendarWindow::componentPlaces()
+{
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     auto *widget = Form1->findChild<QWidget *>(name);
@@ -89,7 +97,8 @@ void TestCalendarWindow::componentPlaces() {
     QCOMPARE(widget->geometry(), geometry);
 }
 
-void TestCalendarWindow::headerStripColoursAndBevel_data() {
+void TestCalendarWindow::headerStripColoursAndBevel_data()
+{
     const QRgb red = 0xFFFF0000;
     const QRgb moneyGreen = 0xFFC0DCC0;
     auto row = [&](int y) { return ExpectedGradient::mix(red, moneyGreen, y / 27.0L); };
@@ -114,7 +123,8 @@ void TestCalendarWindow::headerStripColoursAndBevel_data() {
     QTest::newRow("last inner row") << QPoint(60, 26) << row(26) << 0;
 }
 
-void TestCalendarWindow::headerStripColoursAndBevel() {
+void TestCalendarWindow::headerStripColoursAndBevel()
+{
     QFETCH(QPoint, at);
     QFETCH(QRgb, colour);
     QFETCH(int, tolerance);
@@ -125,7 +135,8 @@ void TestCalendarWindow::headerStripColoursAndBevel() {
             QStringLiteral("%1 instead of %2").arg(image.pixel(at), 8, 16).arg(colour, 8, 16)));
 }
 
-void TestCalendarWindow::headerButtonsCarryTheirGlyphs() {
+void TestCalendarWindow::headerButtonsCarryTheirGlyphs()
+{
     for (const char *name : {"BGRAButton1", "BGRAButton2"}) {
         auto *button = child<TBGRAButton>(name);
         QCOMPARE(button->glyphMargin(), 0);
@@ -136,7 +147,8 @@ void TestCalendarWindow::headerButtonsCarryTheirGlyphs() {
     QCOMPARE(child<TBGRAButton>("BGRAButton2")->glyph(), QStringLiteral(":/resources/hide.svg"));
 }
 
-void TestCalendarWindow::calendarStartsOnFirstJanuary2011() {
+void TestCalendarWindow::calendarStartsOnFirstJanuary2011()
+{
     auto *calendar = child<TCalendar>("Calendar1");
     QCOMPARE(calendar->dateTime(), QDate(2011, 1, 1));
     QCOMPARE(calendar->shownMonth(), QDate(2011, 1, 1));
@@ -147,7 +159,8 @@ void TestCalendarWindow::calendarStartsOnFirstJanuary2011() {
     QCOMPARE(calendar->focusPolicy(), Qt::ClickFocus);
 }
 
-void TestCalendarWindow::typedKeysGoToTheUnseenMemo() {
+void TestCalendarWindow::typedKeysGoToTheUnseenMemo()
+{
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     auto *memo1 = child<TMemo>("Memo1");
@@ -171,7 +184,8 @@ void TestCalendarWindow::typedKeysGoToTheUnseenMemo() {
     QCOMPARE(QApplication::focusWidget(), memo1);
 }
 
-void TestCalendarWindow::hideButtonHidesAndShowKeepsState() {
+void TestCalendarWindow::hideButtonHidesAndShowKeepsState()
+{
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     auto *calendar = child<TCalendar>("Calendar1");
@@ -186,14 +200,16 @@ void TestCalendarWindow::hideButtonHidesAndShowKeepsState() {
     QCOMPARE(calendar->dateTime(), picked);
 }
 
-void TestCalendarWindow::exitButtonClosesTheWindow() {
+void TestCalendarWindow::exitButtonClosesTheWindow()
+{
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTest::mouseClick(child<QWidget>("BGRAButton1"), Qt::LeftButton, {}, QPoint(12, 12));
     QVERIFY(Form1->isHidden());
 }
 
-void TestCalendarWindow::trayIconIsShownWithoutTipOrMenu() {
+void TestCalendarWindow::trayIconIsShownWithoutTipOrMenu()
+{
     QSystemTrayIcon *tray = Form1->TrayIcon1;
     QCOMPARE(tray->parent(), Form1);
     // The icon waits for the window's first frame, then stays.
@@ -205,7 +221,8 @@ void TestCalendarWindow::trayIconIsShownWithoutTipOrMenu() {
     QVERIFY(!tray->icon().isNull());
 }
 
-void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow_data() {
+void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow_data()
+{
     QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
     QTest::addColumn<bool>("shows");
     QTest::newRow("left click") << QSystemTrayIcon::Trigger << true;
@@ -214,7 +231,8 @@ void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow_data() {
     QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << false;
 }
 
-void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow() {
+void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow()
+{
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
     QFETCH(bool, shows);
     Form1->show();

@@ -11,17 +11,20 @@ namespace {
 
 // A window that its one opaque child covers whole, as the calendar window's month view and header
 // do: the window itself gets no paint event.
-class CoveredWindow : public QWidget {
+class CoveredWindow : public QWidget
+{
 public:
     struct Child : QWidget {
         using QWidget::QWidget;
-        void paintEvent(QPaintEvent *) override {
+        void paintEvent(QPaintEvent *) override
+        {
             painting = true;
             QPainter(this).fillRect(rect(), Qt::darkGreen);
             painting = false;
             ++paints;
         }
-        bool event(QEvent *event) override {
+        bool event(QEvent *event) override
+        {
             if (event->type() == watchedType && stepsRanAtDelivery < 0)
                 stepsRanAtDelivery = stepsRan;
             return QWidget::event(event);
@@ -33,7 +36,8 @@ public:
         int stepsRanAtDelivery = -1;
     };
 
-    CoveredWindow() {
+    CoveredWindow()
+    {
         resize(60, 40);
         child = new Child(this);
         child->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,7 +53,8 @@ public:
 
 } // namespace
 
-class TestFirstFrame : public QObject {
+class TestFirstFrame : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -59,7 +64,8 @@ private slots:
     void aStepAddedLaterRunsAtOnce();
 };
 
-void TestFirstFrame::stepsRunOnceInOrderAfterTheFirstFrame() {
+void TestFirstFrame::stepsRunOnceInOrderAfterTheFirstFrame()
+{
     CoveredWindow window;
     QList<int> order;
     int paintsSeenByStep = -1;
@@ -85,7 +91,8 @@ void TestFirstFrame::stepsRunOnceInOrderAfterTheFirstFrame() {
     QCOMPARE(order, QList<int>({1, 2}));
 }
 
-void TestFirstFrame::inputWaitsForTheSteps_data() {
+void TestFirstFrame::inputWaitsForTheSteps_data()
+{
     const QPointF at(5, 5);
     QTest::addColumn<QSharedPointer<QEvent>>("input");
     QTest::addColumn<bool>("waits");
@@ -106,7 +113,8 @@ void TestFirstFrame::inputWaitsForTheSteps_data() {
                                   << false;
 }
 
-void TestFirstFrame::inputWaitsForTheSteps() {
+void TestFirstFrame::inputWaitsForTheSteps()
+{
     QFETCH(QSharedPointer<QEvent>, input);
     QFETCH(bool, waits);
     CoveredWindow window;
@@ -119,7 +127,8 @@ void TestFirstFrame::inputWaitsForTheSteps() {
     QCOMPARE(window.child->stepsRanAtDelivery, int(waits));
 }
 
-void TestFirstFrame::aStepAddedLaterRunsAtOnce() {
+void TestFirstFrame::aStepAddedLaterRunsAtOnce()
+{
     CoveredWindow window;
     window.show();
     QTRY_VERIFY(FirstFrame::of(&window).hasRun());

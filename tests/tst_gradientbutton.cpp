@@ -18,14 +18,16 @@ Q_DECLARE_METATYPE(State)
 namespace {
 
 // The button as its parent would show it: transparent where the body does not reach.
-QImage rendered(TBGRAButton &button) {
+QImage rendered(TBGRAButton &button)
+{
     QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     button.render(&image, {}, {}, QWidget::DrawChildren);
     return image;
 }
 
-QRect opaqueBounds(const QImage &image) {
+QRect opaqueBounds(const QImage &image)
+{
     QRect bounds;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -34,7 +36,8 @@ QRect opaqueBounds(const QImage &image) {
     return bounds;
 }
 
-QRect differenceBounds(const QImage &a, const QImage &b) {
+QRect differenceBounds(const QImage &a, const QImage &b)
+{
     QRect bounds;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -43,14 +46,16 @@ QRect differenceBounds(const QImage &a, const QImage &b) {
     return bounds;
 }
 
-void sendEnter(QWidget &w) {
+void sendEnter(QWidget &w)
+{
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)));
     QCoreApplication::sendEvent(&w, &enter);
 }
 
 } // namespace
 
-class TestGradientButton : public QObject {
+class TestGradientButton : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -71,7 +76,8 @@ private slots:
     void neverTakesFocus();
 };
 
-void TestGradientButton::placement_data() {
+void TestGradientButton::placement_data()
+{
     QTest::addColumn<QSize>("button");
     QTest::addColumn<QSize>("glyph");
     QTest::addColumn<QSize>("caption");
@@ -91,7 +97,8 @@ void TestGradientButton::placement_data() {
                                        << false << QPoint(24, 7) << QPoint(45, 9);
 }
 
-void TestGradientButton::placement() {
+void TestGradientButton::placement()
+{
     QFETCH(QSize, button);
     QFETCH(QSize, glyph);
     QFETCH(QSize, caption);
@@ -105,7 +112,8 @@ void TestGradientButton::placement() {
     QCOMPARE(placement.caption, captionAt);
 }
 
-void TestGradientButton::stateMachine_data() {
+void TestGradientButton::stateMachine_data()
+{
     // Steps: e enter, l leave, p left press, r left release; the states after each step, and
     // the number of clicks in all.
     QTest::addColumn<QString>("steps");
@@ -125,7 +133,8 @@ void TestGradientButton::stateMachine_data() {
                                 << "HCHCHN" << 2;
 }
 
-void TestGradientButton::stateMachine() {
+void TestGradientButton::stateMachine()
+{
     QFETCH(QString, steps);
     QFETCH(QString, states);
     QFETCH(int, clicks);
@@ -153,7 +162,8 @@ void TestGradientButton::stateMachine() {
     QCOMPARE(clicked, clicks);
 }
 
-void TestGradientButton::bodyRowsAreTheTwoBands() {
+void TestGradientButton::bodyRowsAreTheTwoBands()
+{
     TBGRAButton button;
     button.resize(25, 25);
     const QImage image = rendered(button);
@@ -167,7 +177,8 @@ void TestGradientButton::bodyRowsAreTheTwoBands() {
     QCOMPARE(at(22), ExpectedGradient::mix(blue, light, 15.0L / 16));
 }
 
-void TestGradientButton::borderColourPerState_data() {
+void TestGradientButton::borderColourPerState_data()
+{
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QRgb>("border");
     QTest::newRow("normal") << "" << QRgb(0xFF3B71AB);
@@ -175,7 +186,8 @@ void TestGradientButton::borderColourPerState_data() {
     QTest::newRow("clicked") << "ep" << QRgb(0xFF3B71AB);
 }
 
-void TestGradientButton::borderColourPerState() {
+void TestGradientButton::borderColourPerState()
+{
     QFETCH(QString, steps);
     QFETCH(QRgb, border);
     TBGRAButton button;
@@ -191,7 +203,8 @@ void TestGradientButton::borderColourPerState() {
     QCOMPARE(image.pixel(12, 23), border);
 }
 
-void TestGradientButton::outsideTheBodyIsTransparent() {
+void TestGradientButton::outsideTheBodyIsTransparent()
+{
     TBGRAButton button;
     button.resize(25, 25);
     const QImage image = rendered(button);
@@ -201,7 +214,8 @@ void TestGradientButton::outsideTheBodyIsTransparent() {
     QVERIFY(qAlpha(image.pixel(0, 0)) < 255);
 }
 
-void TestGradientButton::glyphMovesOnePixelWhilePressed() {
+void TestGradientButton::glyphMovesOnePixelWhilePressed()
+{
     const QString glyph = QStringLiteral(":/resources/hide.svg");
     const QRect ink = opaqueBounds(renderSvg(glyph, 1));
     QVERIFY(!ink.isEmpty());
@@ -219,7 +233,8 @@ void TestGradientButton::glyphMovesOnePixelWhilePressed() {
     QCOMPARE(differenceBounds(rendered(bare), rendered(button)), ink.translated(4, 4));
 }
 
-void TestGradientButton::captionHasShadowBelowRight() {
+void TestGradientButton::captionHasShadowBelowRight()
+{
     TBGRAButton plain;
     plain.resize(115, 24);
     TBGRAButton button;
@@ -240,7 +255,8 @@ void TestGradientButton::captionHasShadowBelowRight() {
     QVERIFY(qGray(image.pixel(probe)) < qGray(rendered(plain).pixel(probe)));
 }
 
-void TestGradientButton::settingsAndSizeRebuildTheImage() {
+void TestGradientButton::settingsAndSizeRebuildTheImage()
+{
     TBGRAButton button;
     button.resize(25, 25);
     const QImage before = rendered(button);
@@ -257,7 +273,8 @@ void TestGradientButton::settingsAndSizeRebuildTheImage() {
     QCOMPARE(qAlpha(wider.pixel(39, 12)), 0);
 }
 
-void TestGradientButton::realMouseDrivesTheStates() {
+void TestGradientButton::realMouseDrivesTheStates()
+{
     QWidget window;
     window.resize(100, 60);
     auto *button = new TBGRAButton(&window);
@@ -292,7 +309,8 @@ void TestGradientButton::realMouseDrivesTheStates() {
     QCOMPARE(button->state(), State::Normal);
 }
 
-void TestGradientButton::clickNeedsPressAndReleaseOnTheButton_data() {
+void TestGradientButton::clickNeedsPressAndReleaseOnTheButton_data()
+{
     // The button is 25 × 25; the moves happen with the left button held.
     QTest::addColumn<QPoint>("press");
     QTest::addColumn<QList<QPoint>>("moves");
@@ -314,7 +332,8 @@ void TestGradientButton::clickNeedsPressAndReleaseOnTheButton_data() {
         << QPoint(10, 10) << QList<QPoint>{QPoint(60, 30), QPoint(12, 12)} << QPoint(-1, 12) << 0;
 }
 
-void TestGradientButton::clickNeedsPressAndReleaseOnTheButton() {
+void TestGradientButton::clickNeedsPressAndReleaseOnTheButton()
+{
     QFETCH(QPoint, press);
     QFETCH(QList<QPoint>, moves);
     QFETCH(QPoint, release);
@@ -331,7 +350,8 @@ void TestGradientButton::clickNeedsPressAndReleaseOnTheButton() {
     QCOMPARE(button.state(), clicks ? State::Hover : State::Normal);
 }
 
-void TestGradientButton::neverTakesFocus() {
+void TestGradientButton::neverTakesFocus()
+{
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *first = new QLineEdit;

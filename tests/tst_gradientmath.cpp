@@ -8,7 +8,8 @@ using namespace GradientMath;
 namespace {
 
 // The first of 0 ... last where the two functions differ, or -1.
-template <class Got, class Expected> int firstDifference(int last, Got got, Expected expected) {
+template <class Got, class Expected> int firstDifference(int last, Got got, Expected expected)
+{
     for (int v = 0; v <= last; ++v)
         if (got(v) != expected(v))
             return v;
@@ -17,7 +18,8 @@ template <class Got, class Expected> int firstDifference(int last, Got got, Expe
 
 } // namespace
 
-class TestGradientMath : public QObject {
+class TestGradientMath : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -34,7 +36,8 @@ private slots:
     void bodyBands();
 };
 
-void TestGradientMath::expandCompress_data() {
+void TestGradientMath::expandCompress_data()
+{
     QTest::addColumn<int>("channel");
     QTest::addColumn<int>("expanded");
     QTest::newRow("black") << 0 << 0;
@@ -46,26 +49,30 @@ void TestGradientMath::expandCompress_data() {
     QTest::newRow("200 rounds up") << 200 << 43362;
 }
 
-void TestGradientMath::expandCompress() {
+void TestGradientMath::expandCompress()
+{
     QFETCH(int, channel);
     QFETCH(int, expanded);
     QCOMPARE(int(expand(channel)), expanded);
     QCOMPARE(int(compress(expand(channel))), channel);
 }
 
-void TestGradientMath::expandMatchesTheDefinitionForEveryChannel() {
+void TestGradientMath::expandMatchesTheDefinitionForEveryChannel()
+{
     const int channel = firstDifference(
         255, [](int v) { return int(expand(v)); }, ExpectedGradient::expand);
     QVERIFY2(channel < 0, qPrintable(QStringLiteral("differs first at channel %1").arg(channel)));
 }
 
-void TestGradientMath::compressMatchesTheDefinitionForEveryValue() {
+void TestGradientMath::compressMatchesTheDefinitionForEveryValue()
+{
     const int value = firstDifference(
         65535, [](int v) { return int(compress(v)); }, ExpectedGradient::compress);
     QVERIFY2(value < 0, qPrintable(QStringLiteral("differs first at value %1").arg(value)));
 }
 
-void TestGradientMath::mixMatchesIndependentFormula_data() {
+void TestGradientMath::mixMatchesIndependentFormula_data()
+{
     QTest::addColumn<QRgb>("start");
     QTest::addColumn<QRgb>("end");
     QTest::addColumn<double>("t");
@@ -76,19 +83,22 @@ void TestGradientMath::mixMatchesIndependentFormula_data() {
     QTest::newRow("black white quarter") << QRgb(0xFF000000) << QRgb(0xFFFFFFFF) << 0.25;
 }
 
-void TestGradientMath::mixMatchesIndependentFormula() {
+void TestGradientMath::mixMatchesIndependentFormula()
+{
     QFETCH(QRgb, start);
     QFETCH(QRgb, end);
     QFETCH(double, t);
     QCOMPARE(mix(start, end, t), ExpectedGradient::mix(start, end, t));
 }
 
-void TestGradientMath::mixIsBrighterThanPlainMixInTheMiddle() {
+void TestGradientMath::mixIsBrighterThanPlainMixInTheMiddle()
+{
     // Black to white: the gamma-corrected middle is 170, a plain mix would give 127 or 128.
     QCOMPARE(mix(0xFF000000, 0xFFFFFFFF, 0.5), QRgb(0xFFAAAAAA));
 }
 
-void TestGradientMath::roundHalfEvenRatio_data() {
+void TestGradientMath::roundHalfEvenRatio_data()
+{
     QTest::addColumn<int>("numerator");
     QTest::addColumn<int>("denominator");
     QTest::addColumn<int>("rounded");
@@ -104,14 +114,16 @@ void TestGradientMath::roundHalfEvenRatio_data() {
     QTest::newRow("-7/2") << -7 << 2 << -4;
 }
 
-void TestGradientMath::roundHalfEvenRatio() {
+void TestGradientMath::roundHalfEvenRatio()
+{
     QFETCH(int, numerator);
     QFETCH(int, denominator);
     QFETCH(int, rounded);
     QCOMPARE(roundHalfEven(numerator, denominator), rounded);
 }
 
-void TestGradientMath::bodyBands_data() {
+void TestGradientMath::bodyBands_data()
+{
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("upperRows");
     QTest::addColumn<int>("lowerTop");
@@ -121,7 +133,8 @@ void TestGradientMath::bodyBands_data() {
     QTest::newRow("half goes to even, 30 rows") << 30 << 10 << 9;
 }
 
-void TestGradientMath::bodyBands() {
+void TestGradientMath::bodyBands()
+{
     QFETCH(int, height);
     QFETCH(int, upperRows);
     QFETCH(int, lowerTop);

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-class TestGradientPanel : public QObject {
+class TestGradientPanel : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -10,13 +11,15 @@ private slots:
     void translucentGradientShowsNothingOfAFormerImage();
 };
 
-void TestGradientPanel::translucentGradientShowsNothingOfAFormerImage_data() {
+void TestGradientPanel::translucentGradientShowsNothingOfAFormerImage_data()
+{
     QTest::addColumn<qreal>("ratio");
     QTest::newRow("ratio 1") << 1.0;
     QTest::newRow("ratio 2") << 2.0;
 }
 
-void TestGradientPanel::translucentGradientShowsNothingOfAFormerImage() {
+void TestGradientPanel::translucentGradientShowsNothingOfAFormerImage()
+{
     QFETCH(qreal, ratio);
     const QSize size(20, 10);
     {

@@ -10,30 +10,35 @@
 namespace {
 
 // Counts the close events a window receives.
-class CloseCounter : public QObject {
+class CloseCounter : public QObject
+{
 public:
     int closes = 0;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override {
+    bool eventFilter(QObject *, QEvent *event) override
+    {
         if (event->type() == QEvent::Close)
             ++closes;
         return false;
     }
 };
 
-QMenu *openMenu() {
+QMenu *openMenu()
+{
     return qobject_cast<QMenu *>(QApplication::activePopupWidget());
 }
 
-QStringList itemTexts(const QMenu *menu) {
+QStringList itemTexts(const QMenu *menu)
+{
     QStringList texts;
     for (const QAction *action : menu->actions())
         texts << action->text();
     return texts;
 }
 
-QAction *item(const QMenu *menu, const QString &text) {
+QAction *item(const QMenu *menu, const QString &text)
+{
     for (QAction *action : menu->actions())
         if (action->text() == text)
             return action;
@@ -45,7 +50,8 @@ const QString exitText = QStringLiteral("Вихід");
 
 } // namespace
 
-class TestHeaderMenu : public QObject {
+class TestHeaderMenu : public QObject
+{
     Q_OBJECT
 
 public:
@@ -68,36 +74,42 @@ private:
     TApplication &app;
 };
 
-void TestHeaderMenu::initTestCase() {
+void TestHeaderMenu::initTestCase()
+{
     app.createForm<Form1>();
     app.createForm<Form2>();
     // Within the small offscreen screen, so that menus open where they are asked to.
     Form1->move(100, 100);
 }
 
-void TestHeaderMenu::init() {
+void TestHeaderMenu::init()
+{
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
 }
 
-void TestHeaderMenu::cleanup() {
+void TestHeaderMenu::cleanup()
+{
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     Form2->hide();
 }
 
-QMenu *TestHeaderMenu::rightClickHeader() {
+QMenu *TestHeaderMenu::rightClickHeader()
+{
     QTest::mouseClick(Form1->windowHandle(), Qt::RightButton, {}, QPoint(60, 14));
     return openMenu();
 }
 
-void TestHeaderMenu::chooseItem(QMenu *menu, const QString &text) {
+void TestHeaderMenu::chooseItem(QMenu *menu, const QString &text)
+{
     QAction *action = item(menu, text);
     QVERIFY2(action, qPrintable(text));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
 
-void TestHeaderMenu::rightClickOpensTheMenuOnTheHeaderOnly_data() {
+void TestHeaderMenu::rightClickOpensTheMenuOnTheHeaderOnly_data()
+{
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<bool>("opens");
     QTest::newRow("header strip") << QPoint(60, 14) << true;
@@ -106,7 +118,8 @@ void TestHeaderMenu::rightClickOpensTheMenuOnTheHeaderOnly_data() {
     QTest::newRow("calendar") << QPoint(97, 120) << false;
 }
 
-void TestHeaderMenu::rightClickOpensTheMenuOnTheHeaderOnly() {
+void TestHeaderMenu::rightClickOpensTheMenuOnTheHeaderOnly()
+{
     QFETCH(QPoint, at);
     QFETCH(bool, opens);
     QTest::mouseClick(Form1->windowHandle(), Qt::RightButton, {}, at);
@@ -118,13 +131,15 @@ void TestHeaderMenu::rightClickOpensTheMenuOnTheHeaderOnly() {
     QCOMPARE(menu->pos(), Form1->mapToGlobal(at));
 }
 
-void TestHeaderMenu::menuKeyOpensTheMenuUnderTheHeader_data() {
+void TestHeaderMenu::menuKeyOpensTheMenuUnderTheHeader_data()
+{
     QTest::addColumn<QString>("focus");
     QTest::newRow("unseen text box, as after start") << "Memo1";
     QTest::newRow("calendar, once clicked") << "Calendar1";
 }
 
-void TestHeaderMenu::menuKeyOpensTheMenuUnderTheHeader() {
+void TestHeaderMenu::menuKeyOpensTheMenuUnderTheHeader()
+{
     QFETCH(QString, focus);
     auto *control = Form1->findChild<QWidget *>(focus);
     QVERIFY(control);
@@ -139,7 +154,8 @@ void TestHeaderMenu::menuKeyOpensTheMenuUnderTheHeader() {
     QCOMPARE(menu->pos(), Form1->mapToGlobal(QPoint(0, 28)));
 }
 
-void TestHeaderMenu::aboutItemShowsTheAboutWindowAtItsPlace() {
+void TestHeaderMenu::aboutItemShowsTheAboutWindowAtItsPlace()
+{
     QVERIFY(Form2->isHidden());
     QMenu *menu = rightClickHeader();
     QVERIFY(menu);
@@ -150,7 +166,8 @@ void TestHeaderMenu::aboutItemShowsTheAboutWindowAtItsPlace() {
     QVERIFY(!openMenu());
 }
 
-void TestHeaderMenu::exitItemEndsTheEventLoopWithZeroWithoutClosing() {
+void TestHeaderMenu::exitItemEndsTheEventLoopWithZeroWithoutClosing()
+{
     CloseCounter counter;
     Form1->installEventFilter(&counter);
     QTimer::singleShot(0, this, [this] {
@@ -168,7 +185,8 @@ void TestHeaderMenu::exitItemEndsTheEventLoopWithZeroWithoutClosing() {
     QVERIFY(Form1->isVisible());
 }
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     TApplication application(argc, argv);
     TestHeaderMenu test(application);
     return QTest::qExec(&test, argc, argv);

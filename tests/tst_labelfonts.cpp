@@ -9,7 +9,8 @@ namespace {
 
 // The way the label font was sized before: try each pixel size downward from the height and
 // keep the first whose cell fits.
-int searchedPixelSize(QFont font, int height) {
+int searchedPixelSize(QFont font, int height)
+{
     for (int pixels = height; pixels > 1; --pixels) {
         font.setPixelSize(pixels);
         if (QFontMetrics(font).height() <= height)
@@ -20,7 +21,8 @@ int searchedPixelSize(QFont font, int height) {
 
 } // namespace
 
-class TestLabelFonts : public QObject {
+class TestLabelFonts : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -30,7 +32,8 @@ private slots:
     void xSignLooksAsWithTheMissingFace();
 };
 
-void TestLabelFonts::cellHeightGivesTheSizeASearchFinds_data() {
+void TestLabelFonts::cellHeightGivesTheSizeASearchFinds_data()
+{
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("height");
     // The credits' face, the window font's and one more, over the heights where the roundings of
@@ -41,7 +44,8 @@ void TestLabelFonts::cellHeightGivesTheSizeASearchFinds_data() {
             QTest::addRow("%s %d", qPrintable(family), height) << family << height;
 }
 
-void TestLabelFonts::cellHeightGivesTheSizeASearchFinds() {
+void TestLabelFonts::cellHeightGivesTheSizeASearchFinds()
+{
     QFETCH(QString, family);
     QFETCH(int, height);
     TLabel label;
@@ -51,7 +55,8 @@ void TestLabelFonts::cellHeightGivesTheSizeASearchFinds() {
     QCOMPARE(label.font().pixelSize(), searchedPixelSize(font, height));
 }
 
-void TestLabelFonts::aboutWindowLooksAsWithTheSearch() {
+void TestLabelFonts::aboutWindowLooksAsWithTheSearch()
+{
     TForm2 form;
     const QImage shown = form.grab().toImage();
     auto *credits = form.findChild<TLabel *>(QStringLiteral("Label1"));
@@ -63,7 +68,8 @@ void TestLabelFonts::aboutWindowLooksAsWithTheSearch() {
 }
 
 // The dialog asks for the face that fontconfig puts in place of the one it does not have.
-void TestLabelFonts::xSignLooksAsWithTheMissingFace() {
+void TestLabelFonts::xSignLooksAsWithTheMissingFace()
+{
     TForm3 form;
     auto *sign = form.findChild<TLabel *>(QStringLiteral("Label1"));
     QVERIFY(sign);

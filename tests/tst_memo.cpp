@@ -19,11 +19,21 @@ void TestMemo::typedKeys_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
-    QTest::newRow("letters go at the end") << "Memo1" << "ab" << "Memo1ab";
-    QTest::newRow("backspace takes the last back") << "Memo1" << "\b\b" << "Mem";
-    QTest::newRow("backspace on empty") << "" << "\b" << "";
-    QTest::newRow("enter starts a line") << "a" << "\rb" << "a\nb";
-    QTest::newRow("non-Latin letters") << "" << "ОК" << "ОК";
+    QTest::newRow("letters go at the end") << "Memo1"
+                                           << "ab"
+                                           << "Memo1ab";
+    QTest::newRow("backspace takes the last back") << "Memo1"
+                                                   << "\b\b"
+                                                   << "Mem";
+    QTest::newRow("backspace on empty") << ""
+                                        << "\b"
+                                        << "";
+    QTest::newRow("enter starts a line") << "a"
+                                         << "\rb"
+                                         << "a\nb";
+    QTest::newRow("non-Latin letters") << ""
+                                       << "ОК"
+                                       << "ОК";
 }
 
 void TestMemo::typedKeys()

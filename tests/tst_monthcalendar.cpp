@@ -19,12 +19,14 @@ const TCalendar::TDisplaySettings AllSettings =
 // A clock the test sets by hand.
 struct FakeNow {
     QDateTime now;
-    DayClock::Now function() {
+    DayClock::Now function()
+    {
         return [this] { return now; };
     }
 };
 
-void sendWheel(TCalendar *calendar, int angle) {
+void sendWheel(TCalendar *calendar, int angle)
+{
     const QPointF at = calendar->cellRect(2, 2).center();
     QWheelEvent event(at, calendar->mapToGlobal(at), {}, {0, angle}, Qt::NoButton, {},
                       Qt::NoScrollPhase, false);
@@ -32,7 +34,8 @@ void sendWheel(TCalendar *calendar, int angle) {
 }
 
 // Relative luminance and contrast ratio as WCAG 2 defines them.
-qreal luminance(QColor c) {
+qreal luminance(QColor c)
+{
     auto channel = [](qreal v) {
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
@@ -42,18 +45,21 @@ qreal luminance(QColor c) {
 // Counts the paint events that reach a widget.
 struct PaintCounter : QObject {
     int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override {
+    bool eventFilter(QObject *, QEvent *event) override
+    {
         paints += event->type() == QEvent::Paint;
         return false;
     }
 };
 
-qreal contrast(QColor a, QColor b) {
+qreal contrast(QColor a, QColor b)
+{
     const qreal la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QRgb mostCommon(const QImage &image, const QRect &area) {
+QRgb mostCommon(const QImage &image, const QRect &area)
+{
     QHash<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -62,11 +68,13 @@ QRgb mostCommon(const QImage &image, const QRect &area) {
 }
 
 // Pixels that are not the white background of the test's palette.
-bool isInk(const QImage &image, int x, int y) {
+bool isInk(const QImage &image, int x, int y)
+{
     return image.pixel(x, y) != qRgb(255, 255, 255);
 }
 
-int inkIn(const QImage &image, const QRect &area) {
+int inkIn(const QImage &image, const QRect &area)
+{
     int ink = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -75,12 +83,14 @@ int inkIn(const QImage &image, const QRect &area) {
 }
 
 // Ink in the outermost `margin` pixels of the area: text that touches or crosses its edge.
-int inkOnTheEdge(const QImage &image, const QRect &area, int margin) {
+int inkOnTheEdge(const QImage &image, const QRect &area, int margin)
+{
     return inkIn(image, area) - inkIn(image, area.adjusted(margin, margin, -margin, -margin));
 }
 
 // Black ink on white, so that every painted pixel counts; lines between the parts are white.
-QPalette inkOnPaper() {
+QPalette inkOnPaper()
+{
     QPalette palette;
     for (auto role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Mid})
         palette.setColor(role, Qt::white);
@@ -92,7 +102,8 @@ QPalette inkOnPaper() {
 
 // The narrowest box that holds each name centred by its advance: the advance, and its ink too,
 // which starts (W - advance) / 2 + left into a box W wide.
-int widest(const QFont &font, const QStringList &names) {
+int widest(const QFont &font, const QStringList &names)
+{
     int most = 0;
     for (const QString &name : names) {
         const QRect ink = QFontMetrics(font).boundingRect(name);
@@ -105,14 +116,16 @@ int widest(const QFont &font, const QStringList &names) {
 
 // The day-name size found the slow way: from the font's size down in half points, the first at
 // which every name fits, but not under 7 points.
-QFont stepSearchedNamesFont(const QFont &font, const QStringList &names, int room) {
+QFont stepSearchedNamesFont(const QFont &font, const QStringList &names, int room)
+{
     QFont sized = font;
     while (widest(sized, names) > room && sized.pointSizeF() - 0.5 >= 7)
         sized.setPointSizeF(sized.pointSizeF() - 0.5);
     return sized;
 }
 
-QStringList namesOfTheWeek(const QLocale &locale, QLocale::FormatType format) {
+QStringList namesOfTheWeek(const QLocale &locale, QLocale::FormatType format)
+{
     QStringList names;
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
         names << locale.standaloneDayName(day, format);
@@ -121,7 +134,8 @@ QStringList namesOfTheWeek(const QLocale &locale, QLocale::FormatType format) {
 
 } // namespace
 
-class TestMonthCalendar : public QObject {
+class TestMonthCalendar : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -163,7 +177,8 @@ private:
     FakeNow clock;
 };
 
-void TestMonthCalendar::init() {
+void TestMonthCalendar::init()
+{
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     owner = std::make_unique<TCalendar>();
     calendar = owner.get();
@@ -173,7 +188,8 @@ void TestMonthCalendar::init() {
     calendar->setDayClock(new DayClock(nullptr, clock.function()));
     calendar->setDateTime(QDate(2011, 1, 1));
 }
-void TestMonthCalendar::grid_data() {
+void TestMonthCalendar::grid_data()
+{
     QTest::addColumn<QDate>("month");
     QTest::addColumn<bool>("monday");
     QTest::addColumn<QDate>("firstCell");
@@ -189,7 +205,8 @@ void TestMonthCalendar::grid_data() {
         << QDate(2009, 12, 1) << true << QDate(2009, 11, 30) << 49 << 1;
 }
 
-void TestMonthCalendar::grid() {
+void TestMonthCalendar::grid()
+{
     QFETCH(QDate, month);
     QFETCH(bool, monday);
     QFETCH(QDate, firstCell);
@@ -204,14 +221,16 @@ void TestMonthCalendar::grid() {
     QCOMPARE(calendar->dateAt(0, 0).dayOfWeek(), monday ? Qt::Monday : Qt::Sunday);
 }
 
-void TestMonthCalendar::everythingFitsAtWidgetSize_data() {
+void TestMonthCalendar::everythingFitsAtWidgetSize_data()
+{
     QTest::addColumn<QSize>("size");
     QTest::newRow("calendar window") << QSize(194, 160);
     // Too narrow for short day names at any legible size.
     QTest::newRow("narrow") << QSize(160, 150);
 }
 
-void TestMonthCalendar::everythingFitsAtWidgetSize() {
+void TestMonthCalendar::everythingFitsAtWidgetSize()
+{
     QFETCH(QSize, size);
     calendar->resize(size);
     const QRect area = calendar->rect();
@@ -239,14 +258,16 @@ void TestMonthCalendar::everythingFitsAtWidgetSize() {
     }
 }
 
-void TestMonthCalendar::longestHeadingFitsBetweenTheArrows() {
+void TestMonthCalendar::longestHeadingFitsBetweenTheArrows()
+{
     QFont bold = calendar->font();
     bold.setBold(true);
     const int room = calendar->nextMonthRect().left() - calendar->previousMonthRect().right();
     QVERIFY(QFontMetrics(bold).horizontalAdvance(QStringLiteral("September 2011")) <= room);
 }
 
-void TestMonthCalendar::arrowsPageMonthsAndKeepTheSelection() {
+void TestMonthCalendar::arrowsPageMonthsAndKeepTheSelection()
+{
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->nextMonthRect().center());
     QCOMPARE(calendar->shownMonth(), QDate(2011, 2, 1));
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->previousMonthRect().center());
@@ -258,13 +279,15 @@ void TestMonthCalendar::arrowsPageMonthsAndKeepTheSelection() {
     QCOMPARE(calendar->shownMonth(), QDate(2010, 12, 1));
 }
 
-void TestMonthCalendar::clickOnADayOfAnotherMonthSelectsIt() {
+void TestMonthCalendar::clickOnADayOfAnotherMonthSelectsIt()
+{
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->cellRect(0, 0).center());
     QCOMPARE(calendar->dateTime(), QDate(2010, 12, 27));
     QCOMPARE(calendar->shownMonth(), QDate(2010, 12, 1));
 }
 
-void TestMonthCalendar::keysMoveTheSelectionOnceClicked() {
+void TestMonthCalendar::keysMoveTheSelectionOnceClicked()
+{
     QCOMPARE(calendar->focusPolicy(), Qt::ClickFocus);
     calendar->show();
     QVERIFY(QTest::qWaitForWindowActive(calendar));
@@ -278,7 +301,8 @@ void TestMonthCalendar::keysMoveTheSelectionOnceClicked() {
     QCOMPARE(calendar->shownMonth(), QDate(2011, 2, 1));
 }
 
-void TestMonthCalendar::selectionShowsInThePicture() {
+void TestMonthCalendar::selectionShowsInThePicture()
+{
     const QRect selected = calendar->cellRect(0, 5);
     QCOMPARE(calendar->dateAt(0, 5), QDate(2011, 1, 1));
     const QImage image = calendar->grab().toImage();
@@ -287,7 +311,8 @@ void TestMonthCalendar::selectionShowsInThePicture() {
     QVERIFY(image.pixelColor(calendar->cellRect(0, 4).topLeft() + QPoint(2, 2)) != highlight);
 }
 
-void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted() {
+void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted()
+{
     calendar->show();
     QVERIFY(QTest::qWaitForWindowExposed(calendar));
     PaintCounter counter;
@@ -297,7 +322,8 @@ void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted() {
     QTRY_VERIFY(counter.paints > 0);
 }
 
-void TestMonthCalendar::navigation_data() {
+void TestMonthCalendar::navigation_data()
+{
     QTest::addColumn<bool>("monday");
     QTest::addColumn<Qt::LayoutDirection>("direction");
     QTest::addColumn<QDate>("selected");
@@ -332,7 +358,8 @@ void TestMonthCalendar::navigation_data() {
     // clang-format on
 }
 
-void TestMonthCalendar::navigation() {
+void TestMonthCalendar::navigation()
+{
     QFETCH(bool, monday);
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(QDate, selected);
@@ -378,7 +405,8 @@ void TestMonthCalendar::navigation() {
     QVERIFY(seen || selectedAfter.month() != shownAfter.month());
 }
 
-void TestMonthCalendar::wheelPagesOncePerWholeStep_data() {
+void TestMonthCalendar::wheelPagesOncePerWholeStep_data()
+{
     QTest::addColumn<QList<int>>("angles");
     QTest::addColumn<int>("months");
     QTest::newRow("one step down") << QList<int>{-120} << 1;
@@ -394,7 +422,8 @@ void TestMonthCalendar::wheelPagesOncePerWholeStep_data() {
     QTest::newRow("back and forth pages nothing") << QList<int>{60, -60, 60, -60} << 0;
 }
 
-void TestMonthCalendar::wheelPagesOncePerWholeStep() {
+void TestMonthCalendar::wheelPagesOncePerWholeStep()
+{
     QFETCH(QList<int>, angles);
     QFETCH(int, months);
     calendar->showMonth(QDate(2011, 6, 1));
@@ -403,7 +432,8 @@ void TestMonthCalendar::wheelPagesOncePerWholeStep() {
     QCOMPARE(calendar->shownMonth(), QDate(2011, 6, 1).addMonths(months));
 }
 
-void TestMonthCalendar::todayIsMarkedAndReadable_data() {
+void TestMonthCalendar::todayIsMarkedAndReadable_data()
+{
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QDate>("selected");
     QTest::addColumn<QPalette::ColorRole>("background");
@@ -418,7 +448,8 @@ void TestMonthCalendar::todayIsMarkedAndReadable_data() {
         << QDate(2011, 2, 3) << QDate(2011, 2, 3) << QPalette::Highlight;
 }
 
-void TestMonthCalendar::todayIsMarkedAndReadable() {
+void TestMonthCalendar::todayIsMarkedAndReadable()
+{
     QFETCH(QDate, today);
     QFETCH(QDate, selected);
     QFETCH(QPalette::ColorRole, background);
@@ -461,7 +492,8 @@ void TestMonthCalendar::todayIsMarkedAndReadable() {
     QVERIFY2(best >= 3, qPrintable(QString::number(best)));
 }
 
-void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight_data() {
+void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight_data()
+{
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<int>("msecs");
     QTest::newRow("half a minute to midnight")
@@ -472,7 +504,8 @@ void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight_data() {
         << QDateTime(QDate(2011, 12, 31), QTime(18, 0, 0, 250)) << 21599750;
 }
 
-void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight() {
+void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight()
+{
     QFETCH(QDateTime, now);
     QFETCH(int, msecs);
     clock.now = now;
@@ -486,7 +519,8 @@ void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight() {
     QCOMPARE(timers[0]->interval(), msecs);
 }
 
-void TestMonthCalendar::todayMovesAtMidnight() {
+void TestMonthCalendar::todayMovesAtMidnight()
+{
     clock.now = QDateTime(QDate(2011, 1, 31), QTime(23, 59, 59, 990));
     calendar->setDayClock(new DayClock(nullptr, clock.function()));
     QCOMPARE(calendar->today(), QDate(2011, 1, 31));
@@ -505,7 +539,8 @@ void TestMonthCalendar::todayMovesAtMidnight() {
     QCOMPARE(calendar->findChild<QTimer *>()->interval(), 86400000 - 5);
 }
 
-void TestMonthCalendar::todayMovesWhenTheClockIsSet() {
+void TestMonthCalendar::todayMovesWhenTheClockIsSet()
+{
     clock.now = QDateTime(QDate(2011, 1, 10), QTime(10, 0));
     calendar->setDayClock(new DayClock(nullptr, clock.function()));
     clock.now = QDateTime(QDate(2011, 1, 20), QTime(10, 0));
@@ -514,7 +549,8 @@ void TestMonthCalendar::todayMovesWhenTheClockIsSet() {
     QCOMPARE(calendar->findChild<QTimer *>()->interval(), 14 * 3600 * 1000);
 }
 
-void TestMonthCalendar::noTextTouchesItsCellsEdge_data() {
+void TestMonthCalendar::noTextTouchesItsCellsEdge_data()
+{
     QTest::addColumn<QStringList>("families");
     QTest::addColumn<QString>("localeName");
     // DejaVu is the Debian default and Noto what fonts-noto-core makes it.
@@ -528,7 +564,8 @@ void TestMonthCalendar::noTextTouchesItsCellsEdge_data() {
                 << QStringList{family, arabic} << "ar_EG";
 }
 
-void TestMonthCalendar::noTextTouchesItsCellsEdge() {
+void TestMonthCalendar::noTextTouchesItsCellsEdge()
+{
     QFETCH(QStringList, families);
     QFETCH(QString, localeName);
     QFont font = QApplication::font();
@@ -577,7 +614,8 @@ void TestMonthCalendar::noTextTouchesItsCellsEdge() {
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
 
-void TestMonthCalendar::rightToLeftMirrorsColumnsAndArrows() {
+void TestMonthCalendar::rightToLeftMirrorsColumnsAndArrows()
+{
     calendar->setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
     calendar->setLayoutDirection(Qt::RightToLeft);
     calendar->setPalette(inkOnPaper());
@@ -621,7 +659,8 @@ void TestMonthCalendar::rightToLeftMirrorsColumnsAndArrows() {
     QCOMPARE(calendar->shownMonth(), shown.addMonths(1));
 }
 
-void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits_data() {
+void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits_data()
+{
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("localeName");
     QTest::addColumn<int>("width");
@@ -631,7 +670,8 @@ void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits_data() {
                 QTest::addRow("%s, %s, %d", family, name, width) << family << name << width;
 }
 
-void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits() {
+void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits()
+{
     QFETCH(QString, family);
     QFETCH(QString, localeName);
     QFETCH(int, width);
@@ -655,7 +695,8 @@ void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits() {
     QCOMPARE(calendar->dayNameText(0), locale.standaloneDayName(Qt::Monday, format));
 }
 
-void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn_data() {
+void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn_data()
+{
     QTest::addColumn<QFont>("font");
     QFont points = QApplication::font();
     points.setPointSizeF(9);
@@ -667,7 +708,8 @@ void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn_data() {
     QTest::newRow("large pixels") << pixels;
 }
 
-void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn() {
+void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn()
+{
     QFETCH(QFont, font);
     calendar->setFont(font);
     const int days = QFontInfo(font).pixelSize();
@@ -676,7 +718,8 @@ void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn() {
              qPrintable(QStringLiteral("%1 px against %2 px").arg(weeks).arg(days)));
 }
 
-void TestMonthCalendar::accessibleTree_data() {
+void TestMonthCalendar::accessibleTree_data()
+{
     QTest::addColumn<QString>("part");
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("name");
@@ -694,7 +737,8 @@ void TestMonthCalendar::accessibleTree_data() {
                                 << QDate(2011, 2, 1);
 }
 
-void TestMonthCalendar::accessibleTree() {
+void TestMonthCalendar::accessibleTree()
+{
     QFETCH(QString, part);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, name);
@@ -726,7 +770,8 @@ void TestMonthCalendar::accessibleTree() {
     }
 }
 
-void TestMonthCalendar::accessibleDescriptionNamesSelectionAndToday() {
+void TestMonthCalendar::accessibleDescriptionNamesSelectionAndToday()
+{
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(calendar);
     const QString description = view->text(QAccessible::Description);
     QVERIFY2(description.contains(QLatin1String("Saturday, 1 January 2011")),

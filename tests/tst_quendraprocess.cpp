@@ -15,7 +15,8 @@
 
 // The built program, started as a session would start it: on the offscreen platform, with a
 // runtime folder and a temporary folder of its own.
-class TestQuendraProcess : public QObject {
+class TestQuendraProcess : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -35,7 +36,8 @@ private:
     // Waits for the first start to listen at `socketPath`; fails the test if it ends instead.
     bool waitUntilListening(QProcess &first, const QString &socketPath);
     void endWithSignal(QProcess &process, int signal);
-    QString path(const QString &folder, const char *kind) const {
+    QString path(const QString &folder, const char *kind) const
+    {
         return QDir(folder).filePath(QStringLiteral("quendra-%1.%2").arg(::geteuid()).arg(kind));
     }
 
@@ -46,7 +48,8 @@ private:
     std::vector<std::unique_ptr<QProcess>> started;
 };
 
-void TestQuendraProcess::init() {
+void TestQuendraProcess::init()
+{
     top = std::make_unique<QTemporaryDir>();
     QVERIFY(top->isValid());
     runtime = top->filePath(QStringLiteral("runtime"));
@@ -63,7 +66,8 @@ void TestQuendraProcess::init() {
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
 }
 
-void TestQuendraProcess::cleanup() {
+void TestQuendraProcess::cleanup()
+{
     for (const auto &process : started) {
         if (process->state() != QProcess::NotRunning) {
             process->kill();
@@ -74,7 +78,8 @@ void TestQuendraProcess::cleanup() {
 }
 
 std::unique_ptr<QProcess> TestQuendraProcess::start(const QProcessEnvironment &environment,
-                                                    int descriptorLimit) {
+                                                    int descriptorLimit)
+{
     auto process = std::make_unique<QProcess>();
     process->setProgram(QStringLiteral(QUENDRA_PROGRAM));
     process->setProcessEnvironment(environment);
@@ -90,7 +95,8 @@ std::unique_ptr<QProcess> TestQuendraProcess::start(const QProcessEnvironment &e
     return process;
 }
 
-bool TestQuendraProcess::waitUntilListening(QProcess &first, const QString &socketPath) {
+bool TestQuendraProcess::waitUntilListening(QProcess &first, const QString &socketPath)
+{
     for (int i = 0; i < 300 && first.state() != QProcess::NotRunning; ++i) {
         if (QFileInfo::exists(socketPath))
             return true;
@@ -101,14 +107,16 @@ bool TestQuendraProcess::waitUntilListening(QProcess &first, const QString &sock
     return false;
 }
 
-void TestQuendraProcess::endWithSignal(QProcess &process, int signal) {
+void TestQuendraProcess::endWithSignal(QProcess &process, int signal)
+{
     QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
     QVERIFY(process.waitForFinished(15000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 }
 
-void TestQuendraProcess::secondStartShowsTheFirst_data() {
+void TestQuendraProcess::secondStartShowsTheFirst_data()
+{
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("inFallback");
     QTest::newRow("none") << QString() << false;
@@ -129,7 +137,8 @@ void TestQuendraProcess::secondStartShowsTheFirst_data() {
         << false;
 }
 
-void TestQuendraProcess::secondStartShowsTheFirst() {
+void TestQuendraProcess::secondStartShowsTheFirst()
+{
     QFETCH(QString, fault);
     QFETCH(bool, inFallback);
     QProcessEnvironment session = environment;
@@ -170,14 +179,16 @@ void TestQuendraProcess::secondStartShowsTheFirst() {
     started.push_back(std::move(second));
 }
 
-void TestQuendraProcess::sessionEndClosesTheWindow_data() {
+void TestQuendraProcess::sessionEndClosesTheWindow_data()
+{
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGINT") << int(SIGINT);
     QTest::newRow("SIGHUP") << int(SIGHUP);
 }
 
-void TestQuendraProcess::sessionEndClosesTheWindow() {
+void TestQuendraProcess::sessionEndClosesTheWindow()
+{
     QFETCH(int, signal);
     auto first = start(environment);
     QVERIFY(waitUntilListening(*first, path(runtime, "socket")));
@@ -187,7 +198,8 @@ void TestQuendraProcess::sessionEndClosesTheWindow() {
     started.push_back(std::move(first));
 }
 
-void TestQuendraProcess::noDesktopIsSaidPlainly_data() {
+void TestQuendraProcess::noDesktopIsSaidPlainly_data()
+{
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("display");
     QTest::newRow("no DISPLAY") << QString() << QString();
@@ -197,7 +209,8 @@ void TestQuendraProcess::noDesktopIsSaidPlainly_data() {
     QTest::newRow("a display name that is no name") << QString() << QStringLiteral("nonsense");
 }
 
-void TestQuendraProcess::noDesktopIsSaidPlainly() {
+void TestQuendraProcess::noDesktopIsSaidPlainly()
+{
     QFETCH(QString, platform);
     QFETCH(QString, display);
     QProcessEnvironment session = environment;
@@ -216,7 +229,8 @@ void TestQuendraProcess::noDesktopIsSaidPlainly() {
     started.push_back(std::move(process));
 }
 
-void TestQuendraProcess::runningOutOfDescriptorsDoesNotDeafen() {
+void TestQuendraProcess::runningOutOfDescriptorsDoesNotDeafen()
+{
     constexpr int DescriptorLimit = 64;
     auto first = start(environment, DescriptorLimit);
     QVERIFY(waitUntilListening(*first, path(runtime, "socket")));

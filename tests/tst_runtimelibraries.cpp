@@ -7,14 +7,16 @@
 
 // The images were rendered at build time: showing the calendar and reading every image must not
 // bring an SVG renderer into the process.
-class TestRuntimeLibraries : public QObject {
+class TestRuntimeLibraries : public QObject
+{
     Q_OBJECT
 
 private slots:
     void noSvgRendererIsLoaded();
 };
 
-void TestRuntimeLibraries::noSvgRendererIsLoaded() {
+void TestRuntimeLibraries::noSvgRendererIsLoaded()
+{
     TForm1 window;
     window.show();
     QTRY_VERIFY(FirstFrame::of(&window).hasRun());

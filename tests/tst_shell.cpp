@@ -126,10 +126,13 @@ void TestShell::reportText_data()
     QTest::addColumn<QString>("text");
     const QString tail = QStringLiteral(
         "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.");
-    QTest::newRow("full stop added") << "Stream write error" << "Stream write error." + tail;
-    QTest::newRow("full stop kept") << "Done." << "Done." + tail;
+    QTest::newRow("full stop added") << "Stream write error"
+                                     << "Stream write error." + tail;
+    QTest::newRow("full stop kept") << "Done."
+                                    << "Done." + tail;
     QTest::newRow("empty message") << "" << tail;
-    QTest::newRow("placeholders stay text") << "%1 %2" << "%1 %2." + tail;
+    QTest::newRow("placeholders stay text") << "%1 %2"
+                                            << "%1 %2." + tail;
 }
 
 void TestShell::reportText()

@@ -20,9 +20,11 @@
 namespace {
 
 // A client that connects and sends what it is given, or nothing.
-class RawClient {
+class RawClient
+{
 public:
-    explicit RawClient(const QString &socketPath) {
+    explicit RawClient(const QString &socketPath)
+    {
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -33,11 +35,13 @@ public:
     }
     ~RawClient() { ::close(fd); }
 
-    bool send(const QByteArray &bytes) const {
+    bool send(const QByteArray &bytes) const
+    {
         return ::send(fd, bytes.constData(), bytes.size(), MSG_NOSIGNAL) == bytes.size();
     }
     // True once the other end has closed the connection.
-    bool hungUp() const {
+    bool hungUp() const
+    {
         char byte;
         return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
     }
@@ -46,17 +50,20 @@ public:
     bool connected;
 };
 
-QString name(const char *kind) {
+QString name(const char *kind)
+{
     return QStringLiteral("quendra-%1.%2").arg(::geteuid()).arg(QLatin1String(kind));
 }
 
-int openDescriptors() {
+int openDescriptors()
+{
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
 } // namespace
 
-class TestSingleInstance : public QObject {
+class TestSingleInstance : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -91,7 +98,8 @@ private:
     QString fallback;
 };
 
-void TestSingleInstance::init() {
+void TestSingleInstance::init()
+{
     top = std::make_unique<QTemporaryDir>();
     QVERIFY(top->isValid());
     runtime = top->filePath(QStringLiteral("runtime"));
@@ -99,7 +107,8 @@ void TestSingleInstance::init() {
     QVERIFY(QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
-bool TestSingleInstance::secondStartIsAnswered() {
+bool TestSingleInstance::secondStartIsAnswered()
+{
     std::atomic<bool> done = false;
     bool claimed = true;
     std::thread second([&] {
@@ -113,19 +122,22 @@ bool TestSingleInstance::secondStartIsAnswered() {
     return !claimed;
 }
 
-void TestSingleInstance::secondStartIsHeardBy(SingleInstance &first) {
+void TestSingleInstance::secondStartIsHeardBy(SingleInstance &first)
+{
     QSignalSpy shown(&first, &SingleInstance::showRequested);
     QVERIFY(secondStartIsAnswered());
     QCOMPARE(shown.count(), 1);
 }
 
-void TestSingleInstance::secondStartAsksTheFirstToShow() {
+void TestSingleInstance::secondStartAsksTheFirstToShow()
+{
     SingleInstance first(folders());
     QVERIFY(first.claim());
     secondStartIsHeardBy(first);
 }
 
-void TestSingleInstance::socketIsPrivateToTheUser() {
+void TestSingleInstance::socketIsPrivateToTheUser()
+{
     SingleInstance first(folders());
     QVERIFY(first.claim());
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
@@ -134,7 +146,8 @@ void TestSingleInstance::socketIsPrivateToTheUser() {
     QCOMPARE(QFileInfo(runtimePath("socket")).permissions() & others, QFile::Permissions());
 }
 
-void TestSingleInstance::otherBytesChangeNothing_data() {
+void TestSingleInstance::otherBytesChangeNothing_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("other words") << QByteArray("hello, world\n");
     QTest::newRow("request and more") << QByteArray("quendra-show\nrm -rf /\n");
@@ -142,7 +155,8 @@ void TestSingleInstance::otherBytesChangeNothing_data() {
     QTest::newRow("binary") << QByteArray("\x00\xff\x10quendra", 10);
 }
 
-void TestSingleInstance::otherBytesChangeNothing() {
+void TestSingleInstance::otherBytesChangeNothing()
+{
     QFETCH(QByteArray, bytes);
     SingleInstance first(folders());
     QVERIFY(first.claim());
@@ -159,7 +173,8 @@ void TestSingleInstance::otherBytesChangeNothing() {
     secondStartIsHeardBy(first);
 }
 
-void TestSingleInstance::anyLockLeftBehindIsTakenOver_data() {
+void TestSingleInstance::anyLockLeftBehindIsTakenOver_data()
+{
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("isFolder");
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
@@ -173,7 +188,8 @@ void TestSingleInstance::anyLockLeftBehindIsTakenOver_data() {
         << false;
 }
 
-void TestSingleInstance::anyLockLeftBehindIsTakenOver() {
+void TestSingleInstance::anyLockLeftBehindIsTakenOver()
+{
     QFETCH(QByteArray, content);
     QFETCH(bool, isFolder);
     if (isFolder) {
@@ -198,7 +214,8 @@ void TestSingleInstance::anyLockLeftBehindIsTakenOver() {
     secondStartIsHeardBy(first);
 }
 
-void TestSingleInstance::oldLockOfARunningInstanceHolds() {
+void TestSingleInstance::oldLockOfARunningInstanceHolds()
+{
     SingleInstance first(folders());
     QVERIFY(first.claim());
     QFile lock(runtimePath("lock"));
@@ -209,7 +226,8 @@ void TestSingleInstance::oldLockOfARunningInstanceHolds() {
     secondStartIsHeardBy(first);
 }
 
-void TestSingleInstance::lockHolderThatDoesNotAnswerIsPassedOver() {
+void TestSingleInstance::lockHolderThatDoesNotAnswerIsPassedOver()
+{
     // A live process holds the lock but listens nowhere, as one that hangs would.
     const int held = ::open(QFile::encodeName(runtimePath("lock")).constData(),
                             O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -225,7 +243,8 @@ void TestSingleInstance::lockHolderThatDoesNotAnswerIsPassedOver() {
     secondStartIsHeardBy(first);
 }
 
-void TestSingleInstance::brokenRuntimeFolderFallsBack_data() {
+void TestSingleInstance::brokenRuntimeFolderFallsBack_data()
+{
     QTest::addColumn<QString>("breakage");
     QTest::newRow("missing, and cannot be made") << QStringLiteral("missing");
     QTest::newRow("a file") << QStringLiteral("file");
@@ -236,7 +255,8 @@ void TestSingleInstance::brokenRuntimeFolderFallsBack_data() {
     QTest::newRow("a path too long for a socket") << QStringLiteral("long");
 }
 
-void TestSingleInstance::brokenRuntimeFolderFallsBack() {
+void TestSingleInstance::brokenRuntimeFolderFallsBack()
+{
     QFETCH(QString, breakage);
     QVERIFY(QDir(runtime).removeRecursively());
     if (breakage == QLatin1String("missing")) {
@@ -277,7 +297,8 @@ void TestSingleInstance::brokenRuntimeFolderFallsBack() {
     secondStartIsHeardBy(first);
 }
 
-void TestSingleInstance::withNoUsableFolderTheStartGoesOn() {
+void TestSingleInstance::withNoUsableFolderTheStartGoesOn()
+{
     QVERIFY(QDir(runtime).removeRecursively());
     for (const QString &path : folders()) {
         QFile file(path);
@@ -290,7 +311,8 @@ void TestSingleInstance::withNoUsableFolderTheStartGoesOn() {
     QVERIFY(alone.claim());
 }
 
-void TestSingleInstance::silentConnectionIsClosed() {
+void TestSingleInstance::silentConnectionIsClosed()
+{
     SingleInstance first(folders());
     QVERIFY(first.claim());
     RawClient silent(runtimePath("socket"));
@@ -298,7 +320,8 @@ void TestSingleInstance::silentConnectionIsClosed() {
     QTRY_VERIFY_WITH_TIMEOUT(silent.hungUp(), 10000);
 }
 
-void TestSingleInstance::manySilentConnectionsDoNotDeafen() {
+void TestSingleInstance::manySilentConnectionsDoNotDeafen()
+{
     SingleInstance first(folders());
     QVERIFY(first.claim());
     std::vector<std::unique_ptr<RawClient>> silent;
@@ -311,7 +334,8 @@ void TestSingleInstance::manySilentConnectionsDoNotDeafen() {
                           [](const auto &c) { return c->hungUp(); }) >= 40);
 }
 
-void TestSingleInstance::runningOutOfDescriptorsDoesNotDeafen() {
+void TestSingleInstance::runningOutOfDescriptorsDoesNotDeafen()
+{
     SingleInstance first(folders());
     QVERIFY(first.claim());
     rlimit saved;
@@ -336,7 +360,8 @@ void TestSingleInstance::runningOutOfDescriptorsDoesNotDeafen() {
     secondStartIsHeardBy(first);
 }
 
-void TestSingleInstance::endOfRunRemovesLockAndSocket() {
+void TestSingleInstance::endOfRunRemovesLockAndSocket()
+{
     {
         SingleInstance first(folders());
         QVERIFY(first.claim());

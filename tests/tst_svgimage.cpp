@@ -4,7 +4,8 @@
 #include <QSvgRenderer>
 #include <QTest>
 
-class TestSvgImage : public QObject {
+class TestSvgImage : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -13,7 +14,8 @@ private slots:
     void otherRatiosAreScaled();
 };
 
-void TestSvgImage::sameAsRenderedAtRunTime_data() {
+void TestSvgImage::sameAsRenderedAtRunTime_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("ratio");
     for (const char *name : {"quendra", "hide", "exit", "tray"})
@@ -22,7 +24,8 @@ void TestSvgImage::sameAsRenderedAtRunTime_data() {
 }
 
 // The pixels built into the program are those that QtSvg draws from the source image.
-void TestSvgImage::sameAsRenderedAtRunTime() {
+void TestSvgImage::sameAsRenderedAtRunTime()
+{
     QFETCH(QString, name);
     QFETCH(int, ratio);
     QSvgRenderer renderer(QStringLiteral(QUENDRA_SOURCE_DIR "/resources/") + name + ".svg");
@@ -41,7 +44,8 @@ void TestSvgImage::sameAsRenderedAtRunTime() {
     QVERIFY(image == expected);
 }
 
-void TestSvgImage::otherRatiosAreScaled() {
+void TestSvgImage::otherRatiosAreScaled()
+{
     const QImage image = renderSvg(QStringLiteral(":/resources/hide.svg"), 1.5);
     QCOMPARE(image.size(), QSize(27, 27));
     QCOMPARE(image.devicePixelRatio(), 1.5);

@@ -10,7 +10,8 @@
 
 namespace {
 
-bool rasterise(QSvgRenderer &renderer, int ratio, const QString &output) {
+bool rasterise(QSvgRenderer &renderer, int ratio, const QString &output)
+{
     QImage image(renderer.defaultSize() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -21,7 +22,8 @@ bool rasterise(QSvgRenderer &renderer, int ratio, const QString &output) {
 
 } // namespace
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     if (argc != 3) {
         std::fprintf(stderr, "usage: rasterise INPUT.svg OUTPUT_FOLDER\n");
         return 2;

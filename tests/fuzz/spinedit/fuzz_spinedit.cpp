@@ -21,7 +21,8 @@ QLineEdit *editor;
 
 // The value that `text` reads as, limited to 0..Maximum, worked out on its digits alone; or
 // Before when it is not a number.
-int expectedValue(const QString &text) {
+int expectedValue(const QString &text)
+{
     static const QRegularExpression number(QStringLiteral("\\A([+-]?)0*([0-9]*)\\z"));
     const QRegularExpressionMatch match = number.match(text);
     if (!match.hasMatch() || !text.contains(QRegularExpression(QStringLiteral("[0-9]"))))
@@ -38,7 +39,8 @@ int expectedValue(const QString &text) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "fuzz_spinedit";
@@ -50,7 +52,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
     const QString pasted = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     field->setValue(Before);
     const QString old = editor->text();
