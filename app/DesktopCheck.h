@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // False, after saying on standard error that there is no desktop to show the window on, when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs several programs in turn on the X display in $DISPLAY, each with the first-frame shim
 // preloaded, and measures for each run the wall-clock time from just before the spawn to the
 // first frame of its window on the server, and the resident memory some time after that frame.

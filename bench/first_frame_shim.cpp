@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into a program under measurement (LD_PRELOAD), never linked into one: it takes the
 // place of QBackingStore::flush, which Qt Widgets calls to put a painted window on screen, and
 // marks the first flush of the measured window once the X server has taken it.

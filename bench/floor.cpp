@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for start-up time, memory and idle cost: the least a Qt Widgets program needs to
 // put a frameless, always-on-top window of the calendar's size at the calendar's place.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for a calendar: the bare window with one month painted plainly as text, the least a
 // program showing a month must do (the font set-up, laying out and drawing the text).
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the state image cache of TBGRAButton saves: painting a state from its cached image, as
 // paintEvent does, against building that image again with paintButton().
 #include "ButtonPainter.h"

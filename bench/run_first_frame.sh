@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first frame of quendra against two floors built the same way: the bare window, and the
 # window with one month painted plainly as text. In one private desktop session (bench/session.sh)
 # it counts the instructions from exec to the first frame under callgrind, then measures the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the start-up, memory and idle cost of quendra against the floor program on a private
 # X server with a window manager, as on a desktop. Builds nothing.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the measuring scripts: starts a private desktop session for them (Xvfb on the first
 # free display from :120 upward, openbox, a system tray, a session bus) and stops it when the script exits.
 # Exports DISPLAY and DBUS_SESSION_BUS_ADDRESS.

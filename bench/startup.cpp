@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program and a floor program alternately on the X display in $DISPLAY and measures, for
 // each run: the time from spawning to the first map of its top-level window, the resident memory
 // one second later, and the CPU time and context switches over the idle seconds after that.

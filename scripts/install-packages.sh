@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the benchmarks use, but only when one is
 # missing, so a prepared machine starts at once.
 set -euo pipefail

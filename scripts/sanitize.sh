@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and
 # runs the in-process and the desktop tests on that build. A leak, a memory fault or undefined
 # behaviour fails the test it happens in; tests/lsan.supp lists the system libraries' own leaks.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders an SVG into a Windows .ico holding 64, 48, 32 and 16 px images, 32-bit with alpha.
 # librsvg draws it: ImageMagick's own SVG reader loses the gradients, so it only packs the icon.
 # Usage: svg-to-ico.sh INPUT.svg OUTPUT.ico

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TBGRAButton.h"
 
 #include "ButtonPainter.h"

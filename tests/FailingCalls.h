@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A library linked into a test ahead of the C library, standing in for its fdatasync, fsync and

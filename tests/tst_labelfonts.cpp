@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TLabel.h"
 #include "Unit2.h"
 #include "Unit3.h"

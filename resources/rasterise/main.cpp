@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: turns an SVG image into PNG files at 1× and 2× of its own size, NAME.png and
 // NAME@2x.png, so that the program itself needs no SVG renderer.
 #include <QFileInfo>

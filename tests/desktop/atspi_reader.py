@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a running program's accessible tree through at-spi, as a screen reader does.
 
 Usage:

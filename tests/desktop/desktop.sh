@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the desktop tests. Gives each test its own X server (Xvfb) with openbox, trayer on
 # demand, the program under test in a clean environment, waits that always end, checks that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The About window and the screen size dialog on a real desktop (openbox with trayer), shown by a
 # test program since the program never shows them itself: their places and frames, the OK
 # button's look, that OK writes the three files into the per-user data folder and closing the

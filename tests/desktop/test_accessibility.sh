@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader finds through at-spi, the desktop's accessibility bus, on a real X server:
 # the calendar window's header buttons and month, the About window's labels and the dialog's
 # spin fields; and that a button pressed through at-spi does what a click does.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The calendar window on a real desktop (openbox with trayer): where it opens and how big, that
 # it stays on top without a frame or a task-bar entry, its title, its look, the hover light of
 # its buttons, that Alt+drag cannot move it, and that its hide and exit buttons work when clicked.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop harness's own clean-up after a test shell killed outright (SIGKILL, as a harness
 # that gives up sends): its watchdog stops the processes the shell started, and leaves alone a
 # process that has since taken over the number of one of them that had ended.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The header strip's context menu on a real desktop (openbox and trayer): a right click and the
 # menu key open it, its first item shows the About window at its place, its second ends the
 # program with status 0 and takes the tray icon away. Usage: test_header_menu.sh PATH/TO/quendra

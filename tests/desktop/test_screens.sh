@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The calendar window on one of the screens people have, on its own X server with openbox and
 # trayer as a panel that keeps its strip along the bottom of the primary screen: the window and
 # both its buttons lie inside one screen's available area, at the place expected there and clear

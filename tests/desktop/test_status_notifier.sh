@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The notification-area icon on a StatusNotifierItem host over D-Bus (status-notifier-watcher and
 # gtk-sni-tray-standalone): it is registered with the watcher, the item's Activate and a click on
 # the host's icon bring the hidden window back, and when the watcher restarts the program

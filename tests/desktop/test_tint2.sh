@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The notification-area icon in tint2's XEmbed tray: it docks, a left click brings the hidden
 # window back, it docks again when tint2 restarts, and it goes with the program.
 # Usage: test_tint2.sh PATH/TO/quendra

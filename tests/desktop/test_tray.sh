@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The notification-area icon on a real XEmbed tray (trayer), and the second start that brings the
 # window back where there is no tray. Usage: test_tray.sh PATH/TO/quendra
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The calendar window under a given window manager: at its place, without a frame, kept above an
 # ordinary window that is clicked, not moved by Alt+drag, out of the task bar.
 # Usage: test_window_managers.sh PATH/TO/quendra openbox|xfwm4

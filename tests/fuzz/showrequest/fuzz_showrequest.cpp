@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running instance reads whatever a client sends, a piece at a time. Fed the bytes one more
 // at a time, as they may arrive, the reader must only ever wait on a strict start of the request,
 // take exactly the request, and never take anything back once it has rejected.

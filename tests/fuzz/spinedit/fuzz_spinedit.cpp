@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text pasted over the whole of a spin field, as a user may paste anything. The field takes only
 // digits and signs; its value is then the number that the text reads, limited to the range, and
 // text that does not read as a number leaves the value as it was.
