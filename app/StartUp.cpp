@@ -2,18 +2,23 @@
 #include "StartUp.h"
 
 #include "BringToFront.h"
-#include "DesktopCheck.h"
 #include "FirstFrame.h"
-#include "SingleInstance.h"
 #include "SvgImage.h"
 #include "TApplication.h"
-#include "TerminationSignals.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 
 #include <QIcon>
 #include <QPixmap>
+
+#if QT_CONFIG(xcb)
+#include "DesktopCheck.h"
+#endif
+#ifdef Q_OS_UNIX
+#include "SingleInstance.h"
+#include "TerminationSignals.h"
+#endif
 
 #include <cstring>
 
@@ -43,17 +48,22 @@ void createForms(TApplication &application)
 int runQuendra(int &argc, char **argv)
 {
     preferX11InWaylandSession(argc, argv);
+#if QT_CONFIG(xcb)
     if (!desktopIsThere(argc, argv))
         return 1;
+#endif
     TApplication application(argc, argv);
+#ifdef Q_OS_UNIX
     // Watched before the lock is taken, so that no signal can leave the lock and socket behind.
     TerminationSignals sessionEnd;
     SingleInstance instance(SingleInstance::defaultFolders());
     if (!instance.claim())
         return 0;
-    createForms(application);
+    // Both arrive through the event loop, once the forms exist.
     QObject::connect(&instance, &SingleInstance::showRequested, [] { bringToFront(Form1); });
     // The end of the session closes the calendar window as its exit button does.
     QObject::connect(&sessionEnd, &TerminationSignals::received, [] { Form1->close(); });
+#endif
+    createForms(application);
     return application.run();
 }

@@ -4,9 +4,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 EFCreateError::EFCreateError(const QString &path)
     : std::runtime_error(QStringLiteral("Unable to create file \"%1\"").arg(path).toStdString())
@@ -15,6 +17,12 @@ EFCreateError::EFCreateError(const QString &path)
 EWriteError::EWriteError() : std::runtime_error("Stream write error") {}
 
 namespace {
+
+#ifdef Q_OS_UNIX
+bool syncData(QSaveFile &file)
+{
+    return fdatasync(file.handle()) == 0;
+}
 
 // Writes the folder's entries to the disk, so that a renamed file survives a power cut.
 bool syncFolder(const QString &path)
@@ -28,6 +36,18 @@ bool syncFolder(const QString &path)
     close(folder);
     return synced;
 }
+#else
+// Elsewhere the file's own commit is all the platform offers through Qt.
+bool syncData(QSaveFile &)
+{
+    return true;
+}
+
+bool syncFolder(const QString &)
+{
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -39,7 +59,7 @@ void saveTextFile(const QString &path, const QByteArray &bytes)
     // commit() goes on after a failed flush or sync of its own and puts the file in place all the
     // same, so the bytes must be on the disk before it is called.
     if (file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError || fdatasync(file.handle()) != 0) {
+        file.error() != QFileDevice::NoError || !syncData(file)) {
         file.cancelWriting();
         throw EWriteError();
     }

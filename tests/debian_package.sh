@@ -49,6 +49,6 @@ for path in usr/bin/quendra usr/share/applications/quendra.desktop \
 done
 binary=$work/root/usr/bin/quendra
 check "packaged program finds all its libraries" bash -c '! ldd "$1" | grep -F "not found"' - "$binary"
-check "hardening-check passes on the packaged program (no fortified call to see, no CET in Debian 12)" \
-  hardening-check --nocfprotection --nofortify "$binary"
+check "hardening-check passes on the packaged program (no CET: Debian 12 links none)" \
+  hardening-check --nocfprotection "$binary"
 exit "$fail"

@@ -171,8 +171,10 @@ void TestScreenSizeDialog::signBetweenTheFields()
     QCOMPARE(sign->parentWidget(), Form3);
     QCOMPARE(sign->text(), QStringLiteral("X"));
     QCOMPARE(sign->pos(), QPoint(192, 16));
-    // An installed face, so that no search for a stand-in is needed.
-    QCOMPARE(QFontInfo(sign->font()).family(), sign->font().family());
+    // The window's own face, the one a missing face falls back to, so that no search for a
+    // stand-in is needed.
+    QCOMPARE(sign->font().family(), Form3->font().family());
+    QCOMPARE(QFontInfo(sign->font()).family(), QFontInfo(Form3->font()).family());
     QCOMPARE(sign->font().pixelSize(), 27);
     // Sized to its text, whichever face stands in.
     const QFontMetrics metrics(sign->font());
