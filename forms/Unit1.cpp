@@ -27,23 +27,15 @@ QIcon trayIcon()
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
-    : TForm(parent), TrayIcon1(new QSystemTrayIcon(this)), ui(std::make_unique<Ui::TForm1>())
+TForm1::TForm1(QWidget *parent) : TForm(parent), ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
     // Where the stored place is off every screen, the window goes where the user can reach it.
     new ScreenPlacementWatcher(this);
 
     setWindowTitle(QStringLiteral("Quendra | " QUENDRA_VERSION "R"));
-    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     connect(ui->BGRAButton1, &TBGRAButton::clicked, this, handler(this, &TForm1::BGRAButton1Click));
     connect(ui->BGRAButton2, &TBGRAButton::clicked, this, handler(this, &TForm1::BGRAButton2Click));
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
-            handler<QSystemTrayIcon::ActivationReason>(
-                [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::Trigger)
-                        TrayIcon1Click();
-                }));
     connect(ui->MenuItem2, &QAction::triggered, this, handler(this, &TForm1::MenuItem2Click));
     connect(ui->MenuItem4, &QAction::triggered, this, handler(this, &TForm1::MenuItem4Click));
     // Keys typed before anything is clicked land in the unseen text box.
@@ -55,9 +47,17 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    // The icon's picture and the notification area's round trips wait until the window is seen.
+    // The icon, its picture and the notification area's D-Bus round trips wait until the window
+    // is seen.
     FirstFrame::of(this).defer([this] {
-        TrayIcon1->setIcon(trayIcon());
+        TrayIcon1 = new QSystemTrayIcon(trayIcon(), this);
+        TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+        connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+                handler<QSystemTrayIcon::ActivationReason>(
+                    [this](QSystemTrayIcon::ActivationReason reason) {
+                        if (reason == QSystemTrayIcon::Trigger)
+                            TrayIcon1Click();
+                    }));
         TrayIcon1->show();
         new StatusNotifierRenewal(TrayIcon1);
     });

@@ -27,8 +27,9 @@ public:
     void MenuItem2Click();
     void MenuItem4Click();
 
-    // Owned by the window: it leaves the notification area when the window goes.
-    QSystemTrayIcon *const TrayIcon1;
+    // Made by the creation handler once the window is on screen, and owned by the window: it
+    // leaves the notification area when the window goes.
+    QSystemTrayIcon *TrayIcon1 = nullptr;
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

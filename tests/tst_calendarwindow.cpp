@@ -211,12 +211,13 @@ void TestCalendarWindow::exitButtonClosesTheWindow()
 
 void TestCalendarWindow::trayIconIsShownWithoutTipOrMenu()
 {
+    // The icon waits for the window's first frame, then stays.
+    QVERIFY(!Form1->TrayIcon1);
+    Form1->show();
+    QTRY_VERIFY(Form1->TrayIcon1);
     QSystemTrayIcon *tray = Form1->TrayIcon1;
     QCOMPARE(tray->parent(), Form1);
-    // The icon waits for the window's first frame, then stays.
-    QVERIFY(!tray->isVisible());
-    Form1->show();
-    QTRY_VERIFY(tray->isVisible());
+    QVERIFY(tray->isVisible());
     QVERIFY(tray->toolTip().isEmpty());
     QVERIFY(!tray->contextMenu());
     QVERIFY(!tray->icon().isNull());
@@ -237,6 +238,7 @@ void TestCalendarWindow::onlyALeftClickOnTheTrayIconShowsTheWindow()
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
     QFETCH(bool, shows);
     Form1->show();
+    QTRY_VERIFY(Form1->TrayIcon1);
     Form1->showMinimized();
     Form1->hide();
     emit Form1->TrayIcon1->activated(reason);

@@ -64,7 +64,11 @@ private slots:
 
 void TestTrayIcon::init()
 {
+    // The icon comes with the window's first frame, as at start-up.
     Form1 = new TForm1;
+    Form1->show();
+    QTRY_VERIFY(Form1->TrayIcon1 && Form1->TrayIcon1->isVisible());
+    Form1->hide();
 }
 
 void TestTrayIcon::cleanup()
@@ -99,8 +103,6 @@ void TestTrayIcon::sharpAtEverySize()
     QFETCH(qreal, ratio);
     QFETCH(int, pixels);
     QFETCH(int, corner);
-    Form1->show();
-    QTRY_VERIFY(Form1->TrayIcon1->isVisible());
     // As the tray draws it: into its slot, on a surface with the screen's pixel ratio.
     const int box = qRound(slot * ratio);
     QImage image(box, box, QImage::Format_ARGB32_Premultiplied);
