@@ -7,7 +7,8 @@ class TApplication;
 // keeps its fixed place and its stacking.
 void preferX11InWaylandSession(int argc, char **argv);
 
-// Sets the application's title and icon and creates its three forms, the calendar window first.
+// Sets the application's title and creates the calendar window; the application's icon, the
+// About window and the screen size dialog follow, in that order, once its first frame is seen.
 void createForms(TApplication &application);
 
 // The whole run of the program; returns its exit code.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PixelGridIconEngine.h"
 
+#include "SvgImage.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -30,7 +32,11 @@ void PixelGridIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mod
         return;
     }
     const int pixels = multiple * m_gridSize;
-    QPixmap pixmap = picture().pixmap(QSize(pixels, pixels), 1.0, mode, state);
+    // Trays at scales 1 to 2 get the images rendered at build time; only other sizes need the
+    // SVG renderer.
+    QPixmap pixmap = multiple <= 2 && mode == QIcon::Normal
+                         ? QPixmap::fromImage(renderSvg(m_pictureFile, multiple))
+                         : picture().pixmap(QSize(pixels, pixels), 1.0, mode, state);
     pixmap.setDevicePixelRatio(ratio);
     // The top-left corner on a whole device pixel, so that the grid stays on the pixels.
     const QPointF centre = QRectF(rect).center() * ratio;

@@ -11,8 +11,8 @@
 class PixelGridIconEngine : public QIconEngine
 {
 public:
-    // `pictureFile`: an image Qt renders at any size, such as an SVG file. It is read only when
-    // the icon is first drawn, so that its renderer is not loaded before anything needs it.
+    // `pictureFile`: an SVG file of the resources, rendered at build time at 1× and 2× its grid
+    // and read by Qt's SVG icon engine for any other size, only when such a size is first drawn.
     PixelGridIconEngine(const QString &pictureFile, int gridSize);
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;

@@ -1,29 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TSpinEdit.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
+
+namespace {
+
+// The ASCII digits only, as typed; other scripts' digits are not numbers here.
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
 
 TSpinEdit::TSpinEdit(QWidget *parent) : QSpinBox(parent) {}
 
 QValidator::State TSpinEdit::validate(QString &input, int &) const
 {
-    // Anchored at the very end: a plain "$" also matches before a final line feed.
-    static const QRegularExpression digitsAndSigns(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9+-]*")));
-    return digitsAndSigns.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+    const bool digitsAndSigns = std::all_of(
+        input.cbegin(), input.cend(), [](QChar c) { return isDigit(c) || c == u'+' || c == u'-'; });
+    return digitsAndSigns ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 int TSpinEdit::valueFromText(const QString &text) const
 {
-    static const QRegularExpression number(
-        QRegularExpression::anchoredPattern(QStringLiteral("([+-]?)0*([0-9]+)")));
-    const QRegularExpressionMatch match = number.match(text);
-    if (!match.hasMatch())
+    // An optional sign and at least one digit, nothing else.
+    QStringView digits(text);
+    const bool negative = digits.startsWith(u'-');
+    if (negative || digits.startsWith(u'+'))
+        digits = digits.mid(1);
+    if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(), isDigit))
         return value();
-    const bool negative = match.capturedView(1) == QLatin1String("-");
-    const QStringView digits = match.capturedView(2);
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits = digits.mid(1);
     // Limited to the range before any conversion: digits beyond what an integer holds are beyond
     // every range.
     if (digits.size() > 18)
