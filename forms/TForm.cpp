@@ -4,6 +4,7 @@
 #include "X11WindowHints.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
 
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -61,6 +62,21 @@ void TForm::setVisible(bool visible)
     // Once the platform window is shown, so that this replaces the hints Qt derives from the flags.
     if (visible && m_borderStyle == bsNone)
         forbidUserMove(this);
+}
+
+void TForm::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (!event->spontaneous()) {
+        m_place = pos();
+        return;
+    }
+    // Nobody moves a frameless form but the program. A reparenting window manager can leave Qt
+    // believing it elsewhere (the position of a configure event read while the frame was still
+    // being put in place); where the server agrees that it is still in its place, setting that
+    // place again has the window manager confirm it, and Qt takes the confirmation.
+    if (m_borderStyle == bsNone && pos() != m_place && serverPosition(this) == m_place)
+        move(m_place);
 }
 
 void TForm::closeEvent(QCloseEvent *event)

@@ -46,6 +46,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void applyWindowFlags();
@@ -54,6 +55,8 @@ private:
     TBorderIcons m_borderIcons = {biSystemMenu, biMinimize, biMaximize};
     TFormStyle m_formStyle = fsNormal;
     TShowInTaskBar m_showInTaskBar = stDefault;
+    // Where the program last put the window.
+    QPoint m_place;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TBorderIcons)

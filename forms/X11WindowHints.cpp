@@ -63,10 +63,32 @@ void keepOutOfTaskBar(QWidget *window)
     xcb_flush(connection);
 }
 
+std::optional<QPoint> serverPosition(QWidget *window)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto cookie = xcb_translate_coordinates(
+        connection, static_cast<xcb_window_t>(window->winId()), root, 0, 0);
+    xcb_translate_coordinates_reply_t *reply =
+        xcb_translate_coordinates_reply(connection, cookie, nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint device(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return (QPointF(device) / window->devicePixelRatioF()).toPoint();
+}
+
 #else
 
 // Only X11 window managers read such hints.
 void forbidUserMove(QWidget *) {}
 void keepOutOfTaskBar(QWidget *) {}
+std::optional<QPoint> serverPosition(QWidget *)
+{
+    return std::nullopt;
+}
 
 #endif

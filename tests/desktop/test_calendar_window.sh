@@ -171,15 +171,7 @@ else
     desk_check_near "an ordinary window opened later stays under it (its hide button still shows)" \
         "$(hide_border)" "$border" 0
 fi
-stack=$(desk_stacking)
-win_level=$(grep -n -x "$win" <<<"$stack" | cut -d: -f1)
-helper_level=$(grep -n -x "$helper" <<<"$stack" | cut -d: -f1)
-if [ "${win_level:-0}" -gt "${helper_level:-99}" ]; then
-    desk_pass "stacked above an ordinary window opened later"
-else
-    desk_fail "stacked above an ordinary window opened later" \
-        "stacking, bottom first: $(tr '\n' ' ' <<<"$stack")"
-fi
+desk_check_stacked_above "stacked above an ordinary window opened later" "$win" "$helper"
 
 # The gesture must move an ordinary window, or the calendar's staying put would prove nothing.
 position_is() { [ "$(desk_position "$1")" = "$2" ]; }
