@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShowRequestClient.h"
 
+#include "LocalSocketAddress.h"
 #include "ShowRequest.h"
 
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 
 #include <sys/socket.h>
 #include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -48,14 +47,12 @@ bool askOnce(const sockaddr_un &address)
 
 bool askToShow(const QByteArray &socketPath, std::chrono::milliseconds patience)
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath.size() >= int(sizeof address.sun_path))
+    const std::optional<sockaddr_un> address = localSocketAddress(socketPath);
+    if (!address)
         return false;
-    std::memcpy(address.sun_path, socketPath.constData(), socketPath.size());
     const auto giveUp = Clock::now() + patience;
     for (;;) {
-        if (askOnce(address))
+        if (askOnce(*address))
             return true;
         if (Clock::now() >= giveUp)
             return false;

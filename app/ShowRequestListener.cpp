@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShowRequestListener.h"
 
+#include "LocalSocketAddress.h"
 #include "ShowRequest.h"
 
 #include <QSocketNotifier>
@@ -10,7 +11,6 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -71,11 +71,9 @@ ShowRequestListener::~ShowRequestListener()
 
 QString ShowRequestListener::listen(const QByteArray &path)
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= int(sizeof address.sun_path))
+    const std::optional<sockaddr_un> address = localSocketAddress(path);
+    if (!address)
         return QStringLiteral("the path is too long for a local socket");
-    std::memcpy(address.sun_path, path.constData(), path.size());
 
     struct stat status;
     if (::lstat(path.constData(), &status) == 0) {
@@ -86,7 +84,7 @@ QString ShowRequestListener::listen(const QByteArray &path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return reason("socket");
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&*address), sizeof *address) != 0 ||
         ::chmod(path.constData(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
         ::lstat(path.constData(), &status) != 0) {
         const QString failure = reason("bind");

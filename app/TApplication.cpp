@@ -7,8 +7,6 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include <exception>
-
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("quendra"));
@@ -20,12 +18,12 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 
 TApplication::~TApplication()
 {
-    installErrorReport({});
     while (!m_forms.empty()) {
         m_forms.back().form.reset();
         m_forms.back().clearInstance();
         m_forms.pop_back();
     }
+    installErrorReport({});
 }
 
 void TApplication::adopt(TForm *form, void (*clearInstance)())
@@ -61,14 +59,9 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     if (m_killed)
         return false;
     // Handlers stop their errors themselves; this catches only what escapes an event override.
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        handleException(QString::fromUtf8(error.what()));
-    } catch (...) {
-        handleException(QStringLiteral("Unknown error"));
-    }
-    return false;
+    bool delivered = false;
+    runHandler([&] { delivered = QApplication::notify(receiver, event); });
+    return delivered;
 }
 
 void TApplication::handleException(const QString &message)

@@ -20,6 +20,14 @@ const QIcon &PixelGridIconEngine::picture()
     return m_picture;
 }
 
+const QPixmap &PixelGridIconEngine::rendered(int multiple)
+{
+    QPixmap &pixmap = m_rendered[multiple - 1];
+    if (pixmap.isNull())
+        pixmap = QPixmap::fromImage(renderSvg(m_pictureFile, multiple));
+    return pixmap;
+}
+
 void PixelGridIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
                                 QIcon::State state)
 {
@@ -35,7 +43,7 @@ void PixelGridIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mod
     // Trays at scales 1 to 2 get the images rendered at build time; only other sizes need the
     // SVG renderer.
     QPixmap pixmap = multiple <= 2 && mode == QIcon::Normal
-                         ? QPixmap::fromImage(renderSvg(m_pictureFile, multiple))
+                         ? rendered(multiple)
                          : picture().pixmap(QSize(pixels, pixels), 1.0, mode, state);
     pixmap.setDevicePixelRatio(ratio);
     // The top-left corner on a whole device pixel, so that the grid stays on the pixels.

@@ -3,6 +3,7 @@
 
 #include <QIcon>
 #include <QIconEngine>
+#include <QPixmap>
 
 // An icon whose picture lies on a square grid of whole units, kept sharp at any size and scale:
 // drawn at the largest whole multiple of its grid that fits the box with up to one unit cut off
@@ -20,8 +21,11 @@ public:
 
 private:
     const QIcon &picture();
+    const QPixmap &rendered(int multiple);
 
     const QString m_pictureFile;
     const int m_gridSize;
     QIcon m_picture;
+    // The build-time renderings at 1× and 2× the grid, read when first drawn.
+    QPixmap m_rendered[2];
 };

@@ -2,6 +2,7 @@
 #include "X11WindowHints.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QWidget>
 
 #if QT_CONFIG(xcb)
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -18,62 +20,72 @@ constexpr std::uint32_t HintsFunctions = 1u << 0;
 constexpr std::uint32_t HintsDecorations = 1u << 1;
 constexpr std::uint32_t FunctionClose = 1u << 5;
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name, std::size_t length)
+// The connection Qt draws on, or null on another platform.
+xcb_connection_t *connection()
 {
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(length), name);
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Atoms stay the same for as long as the server runs, so each name is asked for once.
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    static QHash<QByteArray, xcb_atom_t> known;
+    const auto found = known.constFind(name);
+    if (found != known.cend())
+        return *found;
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    const xcb_atom_t interned = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
-    return atom;
+    if (interned != XCB_ATOM_NONE)
+        known.insert(name, interned);
+    return interned;
+}
+
+xcb_window_t windowOf(QWidget *window)
+{
+    return static_cast<xcb_window_t>(window->winId());
 }
 
 } // namespace
 
 void forbidUserMove(QWidget *window)
 {
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t *x11 = connection();
+    if (!x11)
         return;
-    static const char name[] = "_MOTIF_WM_HINTS";
-    const xcb_atom_t hints = internAtom(connection, name, sizeof name - 1);
+    const xcb_atom_t hints = atom(x11, "_MOTIF_WM_HINTS");
     if (hints == XCB_ATOM_NONE)
         return;
     // Closing stays possible; moving, resizing and the frame do not.
     const std::uint32_t value[5] = {HintsFunctions | HintsDecorations, FunctionClose, 0, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window->winId()), hints, hints, 32, 5, value);
-    xcb_flush(connection);
+    xcb_change_property(x11, XCB_PROP_MODE_REPLACE, windowOf(window), hints, hints, 32, 5, value);
+    xcb_flush(x11);
 }
 
 void keepOutOfTaskBar(QWidget *window)
 {
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t *x11 = connection();
+    if (!x11)
         return;
-    static const char state[] = "_NET_WM_STATE";
-    static const char skipTaskBar[] = "_NET_WM_STATE_SKIP_TASKBAR";
-    static const char skipPager[] = "_NET_WM_STATE_SKIP_PAGER";
-    const xcb_atom_t value[2] = {internAtom(connection, skipTaskBar, sizeof skipTaskBar - 1),
-                                 internAtom(connection, skipPager, sizeof skipPager - 1)};
-    xcb_change_property(
-        connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
-        internAtom(connection, state, sizeof state - 1), XCB_ATOM_ATOM, 32, 2, value);
-    xcb_flush(connection);
+    const xcb_atom_t value[2] = {atom(x11, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 atom(x11, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(x11, XCB_PROP_MODE_APPEND, windowOf(window), atom(x11, "_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 2, value);
+    xcb_flush(x11);
 }
 
 std::optional<QPoint> serverPosition(QWidget *window)
 {
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t *x11 = connection();
+    if (!x11)
         return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const auto cookie = xcb_translate_coordinates(
-        connection, static_cast<xcb_window_t>(window->winId()), root, 0, 0);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11)).data->root;
+    const auto cookie = xcb_translate_coordinates(x11, windowOf(window), root, 0, 0);
     xcb_translate_coordinates_reply_t *reply =
-        xcb_translate_coordinates_reply(connection, cookie, nullptr);
+        xcb_translate_coordinates_reply(x11, cookie, nullptr);
     if (!reply)
         return std::nullopt;
     const QPoint device(reply->dst_x, reply->dst_y);

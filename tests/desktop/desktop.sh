@@ -261,22 +261,30 @@ desk__wm_ready() {
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'
 }
 
-# Starts openbox with its stock settings (never the user's) and waits until it manages windows.
-desk_start_wm() {
+# desk__launch_wm PROGRAM [OPTIONS...]: starts a window manager with its stock settings (never the
+# user's) and waits until it manages windows.
+desk__launch_wm() {
     mkdir -p "$DESK_TMP/wm-home/.config"
     HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config \
-        openbox --sm-disable >"$DESK_TMP/openbox.log" 2>&1 &
+        "$@" >"$DESK_TMP/$1.log" 2>&1 &
     DESK_WM_PID=$!
     desk__track "$DESK_WM_PID"
     desk_wait_for "$DESK_TIMEOUT" desk__wm_ready && return 0
-    desk_note "openbox did not take the screen"
-    desk__show_log "$DESK_TMP/openbox.log"
+    desk_note "$1 did not take the screen"
+    desk__show_log "$DESK_TMP/$1.log"
     return 1
 }
 
+# Starts openbox and waits until it manages windows.
+desk_start_wm() { desk__launch_wm openbox --sm-disable; }
+
+# desk__visible_window PID CLASS: prints the first visible window of that class that PID shows.
+desk__visible_window() {
+    xdotool search --all --onlyvisible --pid "$1" --class "^$2\$" 2>/dev/null | head -n 1
+}
+
 desk__trayer_window() {
-    DESK_TRAYER_WIN=$(xdotool search --all --onlyvisible --pid "$DESK_TRAYER_PID" \
-        --class '^trayer$' 2>/dev/null | head -n 1)
+    DESK_TRAYER_WIN=$(desk__visible_window "$DESK_TRAYER_PID" trayer)
     [ -n "$DESK_TRAYER_WIN" ]
 }
 
@@ -758,19 +766,11 @@ desk_start_xfwm4() {
     mkdir -p "$DESK_TMP/wm-home/.config"
     HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config desk_start_session_bus ||
         { desk_note "no session bus for xfwm4"; return 1; }
-    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config \
-        xfwm4 --compositor=off --sm-client-disable >"$DESK_TMP/xfwm4.log" 2>&1 &
-    DESK_WM_PID=$!
-    desk__track "$DESK_WM_PID"
-    desk_wait_for "$DESK_TIMEOUT" desk__wm_ready && return 0
-    desk_note "xfwm4 did not take the screen"
-    desk__show_log "$DESK_TMP/xfwm4.log"
-    return 1
+    desk__launch_wm xfwm4 --compositor=off --sm-client-disable
 }
 
 desk__tint2_window() {
-    DESK_TINT2_WIN=$(xdotool search --all --onlyvisible --pid "$DESK_TINT2_PID" \
-        --class '^tint2$' 2>/dev/null | head -n 1)
+    DESK_TINT2_WIN=$(desk__visible_window "$DESK_TINT2_PID" tint2)
     [ -n "$DESK_TINT2_WIN" ]
 }
 
