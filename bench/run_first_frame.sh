@@ -1,8 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The first frame of quendra against two floors built the same way: the bare window, and the
-# window with one month painted plainly as text. In one private desktop session (bench/session.sh)
-# it counts the instructions from exec to the first frame under callgrind, then measures the
+# The first frame of quendra against three floors built the same way: the bare window, the window
+# with one month painted plainly as text, and that month in the calendar's four fonts. In one
+# private desktop session (bench/session.sh) it counts the instructions from exec to the first frame under callgrind, then measures the
 # wall-clock time to the first frame and the resident memory 1.5 s later over interleaved runs.
 # Builds nothing.
 #
@@ -16,8 +16,8 @@ case "${1:-}" in
 esac
 shim=$build/bench/first_frame_shim.so
 driver=$build/bench/first_frame
-names=(bare month quendra)
-programs=("$build/bench/floor" "$build/bench/month_floor" "$build/quendra")
+names=(bare month fonts quendra)
+programs=("$build/bench/floor" "$build/bench/month_floor" "$build/bench/fonts_floor" "$build/quendra")
 for file in "$shim" "$driver" "${programs[@]}"; do
     if [ ! -e "$file" ]; then
         echo "missing $file: build first (cmake --build $build)" >&2
@@ -51,9 +51,24 @@ for i in "${!names[@]}"; do
 done
 for name in "${names[@]}"; do
     awk -v name="$name" -v n="${counts[$name]}" -v bare="${counts[bare]}" -v month="${counts[month]}" \
-        'BEGIN { printf "%-12s %8.1f M  %5.2f x bare  %5.2f x month\n", name, n / 1e6, n / bare, n / month }'
+        -v fonts="${counts[fonts]}" \
+        'BEGIN { printf "%-12s %8.1f M  %5.2f x bare  %5.2f x month  %5.2f x fonts\n", name, n / 1e6,
+                 n / bare, n / month, n / fonts }'
 done
 
 echo
 echo "wall clock and memory (interleaved runs):"
-"$driver" "$@" "$shim" "bare=${programs[0]}" "month=${programs[1]}" "quendra=${programs[2]}"
+"$driver" "$@" "$shim" "bare=${programs[0]}" "month=${programs[1]}" "fonts=${programs[2]}" \
+    "quendra=${programs[3]}" | tee "$work/driver.log"
+# The medians once more, the frame against each floor and the memory above each.
+awk '/^medians/ { on = 1; next }
+     on && NF { frame[$1] = $3; rss[$1] = $(NF - 1); order[++n] = $1 }
+     END {
+         print "\nagainst the floors (frame: ratio of medians; RSS: MiB above):"
+         for (i = 1; i <= n; ++i) {
+             p = order[i]
+             printf "%-12s frame %5.2f x bare  %5.2f x month  %5.2f x fonts   RSS %+6.2f month  %+6.2f fonts\n",
+                    p, frame[p] / frame["bare"], frame[p] / frame["month"], frame[p] / frame["fonts"],
+                    rss[p] - rss["month"], rss[p] - rss["fonts"]
+         }
+     }' "$work/driver.log"
