@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The first frame of quendra against three floors built the same way: the bare window, the window
 # with one month painted plainly as text, and that month in the calendar's four fonts. In one
-# private desktop session (bench/session.sh) it counts the instructions from exec to the first frame under callgrind, then measures the
-# wall-clock time to the first frame and the resident memory 1.5 s later over interleaved runs.
+# private desktop session (bench/session.sh) it counts the instructions from exec to the first
+# frame under callgrind, then measures the wall-clock time to the first frame and the resident
+# memory 1.5 s later over interleaved runs.
 # Builds nothing.
 #
 # usage: bench/run_first_frame.sh [BUILD_DIR] [first_frame options such as --runs 10]
