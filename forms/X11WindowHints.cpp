@@ -2,7 +2,6 @@
 #include "X11WindowHints.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QWidget>
 
 #if QT_CONFIG(xcb)
@@ -12,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -27,21 +28,38 @@ xcb_connection_t *connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-// Atoms stay the same for as long as the server runs, so each name is asked for once.
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+// The atoms these hints use. They stay the same for as long as the server runs, so they are asked
+// for once, all in one round trip.
+struct Atoms {
+    xcb_atom_t motifHints = XCB_ATOM_NONE;
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskBar = XCB_ATOM_NONE;
+    xcb_atom_t skipPager = XCB_ATOM_NONE;
+};
+
+const Atoms &atoms(xcb_connection_t *connection)
 {
-    static QHash<QByteArray, xcb_atom_t> known;
-    const auto found = known.constFind(name);
-    if (found != known.cend())
-        return *found;
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t interned = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    if (interned != XCB_ATOM_NONE)
-        known.insert(name, interned);
-    return interned;
+    static const Atoms known = [connection] {
+        Atoms interned;
+        const std::pair<xcb_atom_t *, const char *> names[] = {
+            {&interned.motifHints, "_MOTIF_WM_HINTS"},
+            {&interned.state, "_NET_WM_STATE"},
+            {&interned.skipTaskBar, "_NET_WM_STATE_SKIP_TASKBAR"},
+            {&interned.skipPager, "_NET_WM_STATE_SKIP_PAGER"}};
+        xcb_intern_atom_cookie_t cookies[std::size(names)];
+        for (std::size_t i = 0; i < std::size(names); ++i)
+            cookies[i] = xcb_intern_atom(connection, 0,
+                                         static_cast<std::uint16_t>(std::strlen(names[i].second)),
+                                         names[i].second);
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+            if (reply)
+                *names[i].first = reply->atom;
+            std::free(reply);
+        }
+        return interned;
+    }();
+    return known;
 }
 
 xcb_window_t windowOf(QWidget *window)
@@ -56,7 +74,7 @@ void forbidUserMove(QWidget *window)
     xcb_connection_t *x11 = connection();
     if (!x11)
         return;
-    const xcb_atom_t hints = atom(x11, "_MOTIF_WM_HINTS");
+    const xcb_atom_t hints = atoms(x11).motifHints;
     if (hints == XCB_ATOM_NONE)
         return;
     // Closing stays possible; moving, resizing and the frame do not.
@@ -70,10 +88,10 @@ void keepOutOfTaskBar(QWidget *window)
     xcb_connection_t *x11 = connection();
     if (!x11)
         return;
-    const xcb_atom_t value[2] = {atom(x11, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 atom(x11, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(x11, XCB_PROP_MODE_APPEND, windowOf(window), atom(x11, "_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, 2, value);
+    const Atoms &known = atoms(x11);
+    const xcb_atom_t value[2] = {known.skipTaskBar, known.skipPager};
+    xcb_change_property(x11, XCB_PROP_MODE_APPEND, windowOf(window), known.state, XCB_ATOM_ATOM, 32,
+                        2, value);
     xcb_flush(x11);
 }
 

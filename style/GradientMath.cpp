@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GradientMath.h"
 
+#include "GammaTables.h"
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace GradientMath {
 
 std::uint16_t expand(std::uint8_t channel)
 {
-    return static_cast<std::uint16_t>(std::lround(65535.0 * std::pow(channel / 255.0, Gamma)));
+    return GammaTables::Expanded[channel];
 }
 
 std::uint8_t compress(std::uint16_t expanded)
 {
+    const auto &thresholds = GammaTables::CompressThresholds;
     return static_cast<std::uint8_t>(
-        std::lround(255.0 * std::pow(expanded / 65535.0, 1.0 / Gamma)));
+        std::upper_bound(std::begin(thresholds), std::end(thresholds), expanded) -
+        std::begin(thresholds));
 }
 
 static int mixChannel(int start, int end, double t)

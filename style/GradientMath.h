@@ -9,8 +9,7 @@
 // brightness the eye expects instead of the muddy middle of a plain 8-bit mix.
 namespace GradientMath {
 
-constexpr double Gamma = 1.7;
-
+// The curve of GammaCurve.h.
 std::uint16_t expand(std::uint8_t channel);
 std::uint8_t compress(std::uint16_t expanded);
 
