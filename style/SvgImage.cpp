@@ -1,21 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SvgImage.h"
 
-#include <QImageReader>
+#include <QResource>
+
+#include <cstring>
+
+namespace {
+
+// The pixels as the build wrote them: width and height, then premultiplied ARGB32 rows. Copied
+// out, since the resource data need not be aligned for 32-bit pixels.
+QImage builtImage(const QString &file)
+{
+    const QResource resource(file);
+    quint32 size[2] = {};
+    if (resource.compressionAlgorithm() != QResource::NoCompression ||
+        resource.size() < qint64(sizeof size))
+        return {};
+    std::memcpy(size, resource.data(), sizeof size);
+    if (resource.size() != qint64(sizeof size) + qint64(size[0]) * size[1] * 4)
+        return {};
+    QImage image(static_cast<int>(size[0]), static_cast<int>(size[1]),
+                 QImage::Format_ARGB32_Premultiplied);
+    const uchar *pixels = resource.data() + sizeof size;
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(image.scanLine(y), pixels + qsizetype(y) * size[0] * 4, size[0] * 4);
+    return image;
+}
+
+} // namespace
 
 QImage renderSvg(const QString &path, qreal devicePixelRatio)
 {
-    // hide.svg was rendered to hide.png and hide@2x.png.
+    // hide.svg was rendered to hide.argb and hide@2x.argb.
     const QString stem = path.chopped(4);
     const bool large = devicePixelRatio > 1;
-    QImageReader reader(large ? stem + "@2x.png" : stem + ".png", "png");
-    // Told the format, the reader still tries every image plugin on the file unless told not to,
-    // and the SVG one would load QtSvg.
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
+    QImage image = builtImage(large ? stem + "@2x.argb" : stem + ".argb");
     if (image.isNull())
         return image;
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
     const QSize ownSize = large ? image.size() / 2 : image.size();
     const QSize wanted(qRound(ownSize.width() * devicePixelRatio),
                        qRound(ownSize.height() * devicePixelRatio));

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Build-time tool: turns an SVG image into PNG files at 1× and 2× of its own size, NAME.png and
-// NAME@2x.png, so that the program itself needs no SVG renderer.
+// Build-time tool: turns an SVG image into pixels at 1× and 2× of its own size, NAME.argb and
+// NAME@2x.argb, so that the program itself needs no SVG renderer, nor an image decoder: each file
+// is the width and the height (32 bits each, in the machine's order), then the rows of
+// premultiplied ARGB32 pixels, as the program paints them.
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,7 +21,15 @@ bool rasterise(QSvgRenderer &renderer, int ratio, const QString &output)
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
-    return image.save(output, "PNG");
+    QFile file(output);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const quint32 size[2] = {quint32(image.width()), quint32(image.height())};
+    bool written = file.write(reinterpret_cast<const char *>(size), sizeof size) == sizeof size;
+    const qint64 row = qint64(image.width()) * 4;
+    for (int y = 0; written && y < image.height(); ++y)
+        written = file.write(reinterpret_cast<const char *>(image.constScanLine(y)), row) == row;
+    return written && file.flush();
 }
 
 } // namespace
@@ -40,7 +51,7 @@ int main(int argc, char *argv[])
     }
     const QString stem =
         QString::fromLocal8Bit(argv[2]) + '/' + QFileInfo(input).completeBaseName();
-    if (!rasterise(renderer, 1, stem + ".png") || !rasterise(renderer, 2, stem + "@2x.png")) {
+    if (!rasterise(renderer, 1, stem + ".argb") || !rasterise(renderer, 2, stem + "@2x.argb")) {
         std::fprintf(stderr, "rasterise: cannot write the images of %s\n", argv[1]);
         return 1;
     }
