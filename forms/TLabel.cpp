@@ -39,16 +39,39 @@ int pixelSizeForCellHeight(const QFont &font, int height)
 void TLabel::setFontHeight(int height)
 {
     m_fontHeight = height;
+    // A cell height becomes a size through the face's metrics, which loads the face: a label
+    // waits for its first paint, unless its size follows its text.
+    m_fontHeightPending = height > 0 && !m_autoSize;
+    if (m_fontHeightPending)
+        update();
+    else
+        applyFontHeight();
+}
+
+void TLabel::applyFontHeight()
+{
+    m_fontHeightPending = false;
     QFont chosen = font();
-    chosen.setPixelSize(height < 0 ? -height : pixelSizeForCellHeight(chosen, height));
+    chosen.setPixelSize(m_fontHeight < 0 ? -m_fontHeight
+                                         : pixelSizeForCellHeight(chosen, m_fontHeight));
     setFont(chosen);
 }
 
 void TLabel::setAutoSize(bool on)
 {
     m_autoSize = on;
-    if (on)
+    if (on) {
+        if (m_fontHeightPending)
+            applyFontHeight();
         resize(sizeHint());
+    }
+}
+
+void TLabel::paintEvent(QPaintEvent *event)
+{
+    if (m_fontHeightPending)
+        applyFontHeight();
+    QLabel::paintEvent(event);
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent *event)

@@ -8,8 +8,9 @@
 class TLabel : public QLabel
 {
     Q_OBJECT
-    // Positive: the character cell height in pixels, internal leading included. Negative: the
-    // character height without it.
+    // Positive: the character cell height in pixels, internal leading included, given to the font
+    // when the label is first drawn or sized to its text. Negative: the character height without
+    // it.
     Q_PROPERTY(int FontHeight READ fontHeight WRITE setFontHeight)
     // On: the label takes the size of its text in its font, whatever size the description gave.
     Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
@@ -31,8 +32,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void applyFontHeight();
+
     int m_fontHeight = 0;
+    bool m_fontHeightPending = false;
     bool m_autoSize = false;
 };

@@ -8,11 +8,13 @@
 #include "ScreenPlacementWatcher.h"
 #include "StatusNotifierRenewal.h"
 #include "Unit2.h"
+#include "ui_PopupMenu1.h"
 #include "ui_Unit1.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QMenu>
 
 TForm1 *Form1 = nullptr;
 
@@ -36,8 +38,6 @@ TForm1::TForm1(QWidget *parent) : TForm(parent), ui(std::make_unique<Ui::TForm1>
     setWindowTitle(QStringLiteral("Quendra | " QUENDRA_VERSION "R"));
     connect(ui->BGRAButton1, &TBGRAButton::clicked, this, handler(this, &TForm1::BGRAButton1Click));
     connect(ui->BGRAButton2, &TBGRAButton::clicked, this, handler(this, &TForm1::BGRAButton2Click));
-    connect(ui->MenuItem2, &QAction::triggered, this, handler(this, &TForm1::MenuItem2Click));
-    connect(ui->MenuItem4, &QAction::triggered, this, handler(this, &TForm1::MenuItem4Click));
     // Keys typed before anything is clicked land in the unseen text box.
     ui->Memo1->setFocus();
     FormCreate();
@@ -88,15 +88,29 @@ void TForm1::MenuItem4Click()
     bringToFront(Form2);
 }
 
+QMenu *TForm1::PopupMenu1()
+{
+    if (!m_popupMenu1) {
+        m_popupMenu1 = new QMenu(this);
+        m_menuUi = std::make_unique<Ui::TPopupMenu1>();
+        m_menuUi->setupUi(m_popupMenu1);
+        connect(m_menuUi->MenuItem2, &QAction::triggered, this,
+                handler(this, &TForm1::MenuItem2Click));
+        connect(m_menuUi->MenuItem4, &QAction::triggered, this,
+                handler(this, &TForm1::MenuItem4Click));
+    }
+    return m_popupMenu1;
+}
+
 void TForm1::contextMenuEvent(QContextMenuEvent *event)
 {
     // The header strip's menu. The menu key reaches the form from whichever control has the
     // focus, so it opens under the strip; a right click elsewhere opens nothing.
     const QRect strip = ui->BGRAPanel1->geometry();
     if (event->reason() == QContextMenuEvent::Keyboard)
-        ui->PopupMenu1->popup(mapToGlobal(QPoint(strip.left(), strip.y() + strip.height())));
+        PopupMenu1()->popup(mapToGlobal(QPoint(strip.left(), strip.y() + strip.height())));
     else if (strip.contains(event->pos()))
-        ui->PopupMenu1->popup(event->globalPos());
+        PopupMenu1()->popup(event->globalPos());
     else
         event->ignore();
 }

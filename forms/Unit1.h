@@ -7,9 +7,12 @@
 
 #include <memory>
 
+class QMenu;
+
 namespace Ui {
 class TForm1;
-}
+class TPopupMenu1;
+} // namespace Ui
 
 // The calendar window: a month calendar under a gradient header strip with hide and exit buttons.
 class TForm1 : public TForm
@@ -35,7 +38,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // The header strip's menu, made at its first use: a menu nobody opens costs nothing.
+    QMenu *PopupMenu1();
+
     std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<Ui::TPopupMenu1> m_menuUi;
+    QMenu *m_popupMenu1 = nullptr;
 };
 
 extern TForm1 *Form1;

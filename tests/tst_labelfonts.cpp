@@ -53,6 +53,8 @@ void TestLabelFonts::cellHeightGivesTheSizeASearchFinds()
     QFont font(family);
     label.setFont(font);
     label.setFontHeight(height);
+    // The size is taken when the label is first drawn.
+    label.grab();
     QCOMPARE(label.font().pixelSize(), searchedPixelSize(font, height));
 }
 
