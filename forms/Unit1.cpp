@@ -92,12 +92,10 @@ QMenu *TForm1::PopupMenu1()
 {
     if (!m_popupMenu1) {
         m_popupMenu1 = new QMenu(this);
-        m_menuUi = std::make_unique<Ui::TPopupMenu1>();
-        m_menuUi->setupUi(m_popupMenu1);
-        connect(m_menuUi->MenuItem2, &QAction::triggered, this,
-                handler(this, &TForm1::MenuItem2Click));
-        connect(m_menuUi->MenuItem4, &QAction::triggered, this,
-                handler(this, &TForm1::MenuItem4Click));
+        Ui::TPopupMenu1 menu;
+        menu.setupUi(m_popupMenu1);
+        connect(menu.MenuItem2, &QAction::triggered, this, handler(this, &TForm1::MenuItem2Click));
+        connect(menu.MenuItem4, &QAction::triggered, this, handler(this, &TForm1::MenuItem4Click));
     }
     return m_popupMenu1;
 }

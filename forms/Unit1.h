@@ -11,8 +11,7 @@ class QMenu;
 
 namespace Ui {
 class TForm1;
-class TPopupMenu1;
-} // namespace Ui
+}
 
 // The calendar window: a month calendar under a gradient header strip with hide and exit buttons.
 class TForm1 : public TForm
@@ -42,7 +41,6 @@ private:
     QMenu *PopupMenu1();
 
     std::unique_ptr<Ui::TForm1> ui;
-    std::unique_ptr<Ui::TPopupMenu1> m_menuUi;
     QMenu *m_popupMenu1 = nullptr;
 };
 

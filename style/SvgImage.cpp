@@ -21,9 +21,8 @@ QImage builtImage(const QString &file)
         return {};
     QImage image(static_cast<int>(size[0]), static_cast<int>(size[1]),
                  QImage::Format_ARGB32_Premultiplied);
-    const uchar *pixels = resource.data() + sizeof size;
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), pixels + qsizetype(y) * size[0] * 4, size[0] * 4);
+    // 32-bit rows need no padding, so the image's bytes are the rows as written.
+    std::memcpy(image.bits(), resource.data() + sizeof size, image.sizeInBytes());
     return image;
 }
 
