@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TApplication.h"
 
+#include "BringToFront.h"
 #include "ErrorReport.h"
 #include "HandlerBoundary.h"
 
@@ -43,8 +44,10 @@ std::vector<QWidget *> TApplication::forms() const
 
 int TApplication::run()
 {
+    // Shown as the user's own start of a program shows its first window: in front and active.
+    // A window kept out of task bars is not activated by every window manager on its own.
     if (QWidget *main = mainForm())
-        main->show();
+        bringToFront(main);
     return exec();
 }
 

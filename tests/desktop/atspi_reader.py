@@ -5,8 +5,10 @@ Usage:
   atspi_reader.py tree PID         one line an object: depth, role, name, actions (tab-separated;
                                    a line break in a name is written as \\n)
   atspi_reader.py press PID NAME   runs the first action of the push button named NAME
+  atspi_reader.py focused PID      the object that has the keyboard focus: role, and its place
+                                   and size on the screen as X,Y WxH (tab-separated)
 Exits 1 when the program is not on the accessibility bus (yet), 2 when the button is missing or
-has no action.
+has no action, or nothing has the focus.
 """
 
 import sys
@@ -57,6 +59,16 @@ def main(argv):
                 node.queryAction().doAction(0)
                 return 0
         return 2
+    if command == "focused":
+        # The active window counts as focused too; the keyboard is with the deepest one.
+        focused = [(depth, node) for depth, node in walk(app)
+                   if node.getState().contains(pyatspi.STATE_FOCUSED)]
+        if not focused:
+            return 2
+        node = max(focused, key=lambda found: found[0])[1]
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print("%s\t%d,%d %dx%d" % (node.getRoleName(), box.x, box.y, box.width, box.height))
+        return 0
     raise SystemExit(__doc__)
 
 

@@ -741,6 +741,25 @@ trap 'exit 141' PIPE
 desk__watchdog "$$" &
 DESK_WATCHDOG_PID=$!
 
+# --- accessibility -----------------------------------------------------------------------------
+
+DESK_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# desk_atspi COMMAND PID [ARGS...]: what a screen reader finds of the program (atspi_reader.py).
+# pyatspi belongs to Debian's own Python, whatever python3 comes first on the PATH.
+desk_atspi() { /usr/bin/python3 "$DESK_DIR/atspi_reader.py" "$@"; }
+
+# Starts the accessibility bus, behind a session bus of the test's own where there is none yet,
+# and has the programs started later join it. A desktop session starts it before any program; a
+# program that finds none stays off it.
+desk_start_accessibility() {
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || desk_start_session_bus || return 1
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null || return 1
+    DESK_APP_ENV+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
+        QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+}
+
 # --- other window managers ---------------------------------------------------------------------
 
 desk__session_bus_ready() { [ -s "$DESK_TMP/session-bus" ]; }

@@ -17,8 +17,7 @@ all_forms=${2:-}
     desk_abort "the program and show_all_forms are the arguments" "got: '$program' '$all_forms'"
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || desk_abort "runs under dbus-run-session"
 
-# pyatspi belongs to Debian's own Python, whatever python3 comes first on the PATH.
-reader() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_reader.py" "$@"; }
+reader() { desk_atspi "$@"; }
 title_pattern='^Quendra [|] 2[.]0[.]1[.]4R$'
 
 tree=
@@ -42,11 +41,7 @@ check_object() {
 dated_names() { awk -F'\t' '$3 ~ /(19|20)[0-9][0-9]/ { print $3 }' <<<"$tree" | sort; }
 
 desk_start_desktop || desk_abort "the desktop starts (Xvfb, openbox)"
-# A desktop session starts the accessibility bus before any program; a program that finds none
-# stays off it.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null || desk_abort "the accessibility bus starts"
-DESK_APP_ENV=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+desk_start_accessibility || desk_abort "the accessibility bus starts"
 
 # --- the calendar window -----------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The calendar window under a given window manager: at its place, without a frame, kept above an
-# ordinary window that is clicked, not moved by Alt+drag, out of the task bar.
+# The calendar window under a given window manager: active at start with the keyboard in its unseen
+# text box, at its place, without a frame, kept above an ordinary window that is clicked, not
+# moved by Alt+drag, out of the task bar, and back with its focus after hide and show.
 # Usage: test_window_managers.sh PATH/TO/quendra openbox|xfwm4
 # The predicates below are called through desk_wait_for and desk_holds.
 # shellcheck disable=SC2317
@@ -25,11 +26,45 @@ hide_border_x=$((left + 133 + 12)) border=3B71AB
 
 desk_note "window manager: $wm"
 desk_start_x && "$start_wm" || desk_abort "the desktop starts (Xvfb, $wm)"
+desk_start_accessibility || desk_abort "the accessibility bus starts"
 DESK_APP_HOME=$(mktemp -d "$DESK_TMP/home.XXXXXX")
 DESK_APP_RUNTIME=$(mktemp -d "$DESK_TMP/runtime.XXXXXX")
 desk_start_program "$title_pattern" "$program" || desk_abort "the calendar window shows"
 win=$DESK_APP_WIN
 pid=$DESK_APP_PID
+
+# --- the keyboard at start --------------------------------------------------------------------
+
+# Started as a user starts a program, with no click, the window has the keyboard, and what is
+# typed goes into the unseen text box Memo1 and changes nothing that can be seen.
+active() {
+    local id
+    id=$(xprop -root -notype _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' | head -n 1)
+    [ "$((id))" = "$1" ]
+}
+focused=
+# focus_is ROLE PLACE: the object with the keyboard focus, as a screen reader finds it, with its
+# place and size on the screen.
+focus_is() { focused=$(desk_atspi focused "$pid" 2>/dev/null) && [ "$focused" = "$1"$'\t'"$2" ]; }
+# The unseen text box, below the window's bottom edge.
+memo1="$((left + 136)),$((top + 288)) 100x40"
+desk_check "active at start, with no click" desk_wait_for 3 active "$win"
+if desk_wait_for "$DESK_TIMEOUT" focus_is filler "$memo1"; then
+    desk_pass "the keyboard is in Memo1 at start"
+else
+    desk_fail "the keyboard is in Memo1 at start" "focused: ${focused:-nothing}"
+fi
+before=$(desk_screenshot keys-before)
+xdotool key --delay 50 x Page_Down Next Right Down Tab Tab
+after=$(desk_screenshot keys-after)
+desk_check_eq "typed keys change nothing that can be seen" 0 \
+    "$(compare -metric AE "$before" "$after" null: 2>&1)"
+if focus_is filler "$memo1"; then
+    desk_pass "the keyboard is still in Memo1 after the keys (Tab there and back)"
+else
+    desk_fail "the keyboard is still in Memo1 after the keys (Tab there and back)" \
+        "focused: ${focused:-nothing}"
+fi
 
 # --- place, frame, task bar --------------------------------------------------------------------
 
@@ -51,12 +86,7 @@ helper_frame=$(desk_frame "$helper")
 # A click on the part of it that the calendar does not cover: it takes the focus and would come
 # to the front.
 desk_click 1350 750
-active() {
-    local id
-    id=$(xprop -root -notype _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' | head -n 1)
-    [ "$((id))" = "$helper" ]
-}
-desk_check "the clicked ordinary window is active" desk_wait_for 3 active
+desk_check "the clicked ordinary window is active" desk_wait_for 3 active "$helper"
 desk_check_stacked_above "stacked above the clicked ordinary window" "$win" "$helper"
 desk_check_near "the hide button still shows over it" "$(desk_live_pixel "$hide_border_x" "$top")" \
     "$border" 0
@@ -78,6 +108,14 @@ desk_stop_program "$DESK_HELPER_PID"
 # Window managers drop a window's state when it is hidden; it must come back with it.
 unmapped() { [ "$(desk_map_state "$win")" = IsUnMapped ]; }
 mapped() { [ "$(desk_map_state "$win")" = IsViewable ]; }
+# A click on the month gives it the keyboard, which it keeps while hidden.
+desk_click $((left + 100)) $((top + 100))
+calendar_focus=
+calendar_has_focus() {
+    calendar_focus=$(desk_atspi focused "$pid" 2>/dev/null) &&
+        [ "$calendar_focus" = "panel"$'\t'"$left,$((top + 28)) 194x160" ]
+}
+desk_check "a click on the month gives it the keyboard" desk_wait_for 3 calendar_has_focus
 desk_click "$hide_border_x" $((top + 12))
 desk_wait_for 3 unmapped || desk_fail "the hide button hides the window"
 # A second start brings the running window back, as the tray icon would.
@@ -88,6 +126,13 @@ if desk_wait_for 3 mapped; then
     desk_check_eq "shown again at $left,$top" "$left,$top" "$(desk_position "$win")"
     desk_check_in "shown again: kept above" _NET_WM_STATE_ABOVE "$state"
     desk_check_in "shown again: out of the task bar" _NET_WM_STATE_SKIP_TASKBAR "$state"
+    desk_check "shown again: active" desk_wait_for 3 active "$win"
+    if desk_wait_for 3 focus_is panel "$left,$((top + 28)) 194x160"; then
+        desk_pass "shown again: the month still has the keyboard"
+    else
+        desk_fail "shown again: the month still has the keyboard" \
+            "before: ${calendar_focus:-nothing}" "now: ${focused:-nothing}"
+    fi
 else
     desk_fail "a second start shows the hidden window again"
 fi
