@@ -19,6 +19,9 @@
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #endif
+#ifdef Q_OS_WIN
+#include "WindowsSingleInstance.h"
+#endif
 
 #include <cstring>
 
@@ -63,6 +66,12 @@ int runQuendra(int &argc, char **argv)
     QObject::connect(&instance, &SingleInstance::showRequested, [] { bringToFront(Form1); });
     // The end of the session closes the calendar window as its exit button does.
     QObject::connect(&sessionEnd, &TerminationSignals::received, [] { Form1->close(); });
+#endif
+#ifdef Q_OS_WIN
+    WindowsSingleInstance instance;
+    if (!instance.claim())
+        return 0;
+    QObject::connect(&instance, &WindowsSingleInstance::showRequested, [] { bringToFront(Form1); });
 #endif
     createForms(application);
     return application.run();

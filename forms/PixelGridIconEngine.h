@@ -5,27 +5,42 @@
 #include <QIconEngine>
 #include <QPixmap>
 
-// An icon whose picture lies on a square grid of whole units, kept sharp at any size and scale:
-// drawn at the largest whole multiple of its grid that fits the box with up to one unit cut off
-// along each edge (where the picture keeps its margin and shadow), unscaled and centred on a
-// device pixel. Only a box smaller still gets the picture scaled down to fit.
+#include <vector>
+
+// An icon drawn anew for each small size it is shown at, so that every line stays on the pixels:
+// each drawing is rendered at build time at 1× and 2× and shown unscaled, centred on a device
+// pixel. The largest one that fits the box is taken, its margin and shadow cut off where the box
+// is a little smaller; a box smaller than every drawing gets the smallest scaled down, and one
+// much larger than every drawing gets the scalable picture at a whole multiple of its grid.
 class PixelGridIconEngine : public QIconEngine
 {
 public:
-    // `pictureFile`: an SVG file of the resources, rendered at build time at 1× and 2× its grid
-    // and read by Qt's SVG icon engine for any other size, only when such a size is first drawn.
-    PixelGridIconEngine(const QString &pictureFile, int gridSize);
+    struct Drawing {
+        // An SVG file of the resources, whose renderings the build made.
+        QString file;
+        int pixels;
+        // Pixels along each edge that hold only margin or shadow, which may be cut off.
+        int margin;
+    };
+
+    // `scalablePicture`: the SVG picture on a grid of `gridSize` pixels, read by Qt's SVG icon
+    // engine, where there is one, only for the sizes beyond the drawings.
+    PixelGridIconEngine(const QString &scalablePicture, int gridSize,
+                        std::vector<Drawing> drawings);
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
+    // Qt's default leaves what the picture does not cover uninitialised; this is transparent.
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     QIconEngine *clone() const override;
 
 private:
-    const QIcon &picture();
-    const QPixmap &rendered(int multiple);
+    QPixmap fitting(int side, QIcon::Mode mode, QIcon::State state);
+    const QPixmap &rendered(std::size_t drawing, int multiple);
 
-    const QString m_pictureFile;
+    const QString m_scalablePicture;
     const int m_gridSize;
+    const std::vector<Drawing> m_drawings;
     QIcon m_picture;
-    // The build-time renderings at 1× and 2× the grid, read when first drawn.
-    QPixmap m_rendered[2];
+    // Each drawing's renderings at 1× and 2×, read when first shown.
+    std::vector<QPixmap> m_rendered;
 };

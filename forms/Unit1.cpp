@@ -6,7 +6,6 @@
 #include "HandlerBoundary.h"
 #include "PixelGridIconEngine.h"
 #include "ScreenPlacementWatcher.h"
-#include "StatusNotifierRenewal.h"
 #include "Unit2.h"
 #include "ui_PopupMenu1.h"
 #include "ui_Unit1.h"
@@ -16,15 +15,23 @@
 #include <QIcon>
 #include <QMenu>
 
+#if QT_CONFIG(dbus)
+#include "StatusNotifierRenewal.h"
+#endif
+
 TForm1 *Form1 = nullptr;
 
 namespace {
 
-// Qt's SVG icon engine draws the picture at any size and pixel ratio; drawn at whole multiples of
-// its 24-pixel grid it stays sharp in the slot any tray gives it.
+// The picture is drawn for 24 pixels and drawn anew for the other sizes trays commonly give
+// (Windows at 100, 125 and 200 %), so that it stays sharp in each.
 QIcon trayIcon()
 {
-    return QIcon(new PixelGridIconEngine(QStringLiteral(":/resources/tray.svg"), 24));
+    return QIcon(new PixelGridIconEngine(QStringLiteral(":/resources/tray.svg"), 24,
+                                         {{QStringLiteral(":/resources/tray-16.svg"), 16, 0},
+                                          {QStringLiteral(":/resources/tray-20.svg"), 20, 1},
+                                          {QStringLiteral(":/resources/tray.svg"), 24, 1},
+                                          {QStringLiteral(":/resources/tray-32.svg"), 32, 1}}));
 }
 
 } // namespace
@@ -59,7 +66,9 @@ void TForm1::FormCreate()
                             TrayIcon1Click();
                     }));
         TrayIcon1->show();
+#if QT_CONFIG(dbus)
         new StatusNotifierRenewal(TrayIcon1);
+#endif
     });
 }
 

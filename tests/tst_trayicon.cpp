@@ -9,15 +9,29 @@
 
 namespace {
 
-// The tray picture drawn straight from its SVG, `pixels` wide, with its top-left corner at
-// `corner` of a transparent square `box` device pixels wide.
-QImage drawnAt(int box, int pixels, int corner)
+// A tray drawing straight from its SVG, `pixels` wide, with its top-left corner at `corner` of a
+// transparent square `box` device pixels wide.
+QImage drawnAt(const QString &drawing, int box, int pixels, int corner)
 {
     QImage image(box, box, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    QSvgRenderer(QStringLiteral(":/resources/tray.svg"))
+    QSvgRenderer(QStringLiteral(QUENDRA_SOURCE_DIR "/resources/%1.svg").arg(drawing))
         .render(&painter, QRectF(corner, corner, pixels, pixels));
+    return image;
+}
+
+// The icon as a tray paints it: into its slot, on a surface with the screen's pixel ratio.
+QImage paintedInSlot(const QIcon &icon, int slot, qreal ratio)
+{
+    const int box = qRound(slot * ratio);
+    QImage image(box, box, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, QRect(0, 0, slot, slot));
+    painter.end();
+    image.setDevicePixelRatio(1.0);
     return image;
 }
 
@@ -58,6 +72,8 @@ private slots:
     void cleanup();
     void sharpAtEverySize_data();
     void sharpAtEverySize();
+    void pixmapIsThePaintedPictureOnTransparency_data();
+    void pixmapIsThePaintedPictureOnTransparency();
     void leftClickMakesTheWindowActive_data();
     void leftClickMakesTheWindowActive();
 };
@@ -79,40 +95,69 @@ void TestTrayIcon::cleanup()
 
 void TestTrayIcon::sharpAtEverySize_data()
 {
-    // The slot a tray gives, in device-independent pixels; the picture drawn in it, in device
-    // pixels: the 24-pixel picture or its double, unscaled and centred, its margin and shadow
-    // cut off where the slot is narrower, or scaled down where the slot is smaller still.
+    // The slot a tray gives, in device-independent pixels; the drawing shown in it, in device
+    // pixels: the one made for that size, unscaled and centred, its margin and shadow cut off
+    // where the slot is a little narrower; well beyond the drawings, the 24-pixel picture at a
+    // whole multiple.
     QTest::addColumn<int>("slot");
     QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QString>("drawing");
     QTest::addColumn<int>("pixels");
     QTest::addColumn<int>("corner");
-    QTest::newRow("22 at scale 1") << 22 << 1.0 << 24 << -1;
-    QTest::newRow("24 at scale 1") << 24 << 1.0 << 24 << 0;
-    QTest::newRow("26 at scale 1") << 26 << 1.0 << 24 << 1;
-    QTest::newRow("16 at scale 1: scaled down") << 16 << 1.0 << 16 << 0;
-    QTest::newRow("22 at scale 1.5") << 22 << 1.5 << 24 << 5;
-    QTest::newRow("24 at scale 1.5") << 24 << 1.5 << 24 << 6;
-    QTest::newRow("13 at scale 2 (trayer's slot)") << 13 << 2.0 << 24 << 1;
-    QTest::newRow("22 at scale 2") << 22 << 2.0 << 48 << -2;
-    QTest::newRow("24 at scale 2") << 24 << 2.0 << 48 << 0;
+    QTest::newRow("16 at scale 1 (Windows at 100 %)") << 16 << 1.0 << "tray-16" << 16 << 0;
+    QTest::newRow("20 at scale 1 (Windows at 125 %)") << 20 << 1.0 << "tray-20" << 20 << 0;
+    QTest::newRow("22 at scale 1") << 22 << 1.0 << "tray" << 24 << -1;
+    QTest::newRow("24 at scale 1 (Windows at 150 %)") << 24 << 1.0 << "tray" << 24 << 0;
+    QTest::newRow("26 at scale 1") << 26 << 1.0 << "tray" << 24 << 1;
+    QTest::newRow("32 at scale 1 (Windows at 200 %)") << 32 << 1.0 << "tray-32" << 32 << 0;
+    QTest::newRow("16 at scale 2: drawn for 32, not doubled") << 16 << 2.0 << "tray-32" << 32 << 0;
+    QTest::newRow("22 at scale 1.5") << 22 << 1.5 << "tray-32" << 32 << 1;
+    QTest::newRow("24 at scale 1.5") << 24 << 1.5 << "tray-20" << 40 << -2;
+    QTest::newRow("13 at scale 2 (trayer's slot)") << 13 << 2.0 << "tray" << 24 << 1;
+    QTest::newRow("22 at scale 2") << 22 << 2.0 << "tray" << 48 << -2;
+    QTest::newRow("24 at scale 2") << 24 << 2.0 << "tray" << 48 << 0;
+    QTest::newRow("30 at scale 2") << 30 << 2.0 << "tray-32" << 64 << -2;
+    QTest::newRow("36 at scale 2: the picture at 3 times its grid")
+        << 36 << 2.0 << "tray" << 72 << 0;
 }
 
 void TestTrayIcon::sharpAtEverySize()
 {
     QFETCH(int, slot);
     QFETCH(qreal, ratio);
+    QFETCH(QString, drawing);
     QFETCH(int, pixels);
     QFETCH(int, corner);
-    // As the tray draws it: into its slot, on a surface with the screen's pixel ratio.
-    const int box = qRound(slot * ratio);
-    QImage image(box, box, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    Form1->TrayIcon1->icon().paint(&painter, QRect(0, 0, slot, slot));
-    painter.end();
-    image.setDevicePixelRatio(1.0);
-    const QString difference = firstDifference(image, drawnAt(box, pixels, corner));
+    const QImage image = paintedInSlot(Form1->TrayIcon1->icon(), slot, ratio);
+    const QString difference =
+        firstDifference(image, drawnAt(drawing, image.width(), pixels, corner));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestTrayIcon::pixmapIsThePaintedPictureOnTransparency_data()
+{
+    // The sizes, in device pixels, that StatusNotifierItem hosts read the icon's pixels at.
+    QTest::addColumn<int>("side");
+    for (int side : {16, 22, 24, 32, 48, 64, 128})
+        QTest::addRow("%d", side) << side;
+}
+
+void TestTrayIcon::pixmapIsThePaintedPictureOnTransparency()
+{
+    QFETCH(int, side);
+    const QIcon icon = Form1->TrayIcon1->icon();
+    // Memory of the same size, left opaque just before, so that a pixmap handed out without
+    // being cleared would show it.
+    {
+        QImage dirty(side, side, QImage::Format_ARGB32_Premultiplied);
+        dirty.fill(Qt::red);
+    }
+    const QImage first = icon.pixmap(QSize(side, side), 1.0).toImage();
+    const QImage second = icon.pixmap(QSize(side, side), 1.0).toImage();
+    const QImage painted = paintedInSlot(icon, side, 1.0);
+    QString difference = firstDifference(first.convertToFormat(painted.format()), painted);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    difference = firstDifference(second.convertToFormat(painted.format()), painted);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
