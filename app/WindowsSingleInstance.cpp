@@ -123,9 +123,7 @@ WindowsSingleInstance::~WindowsSingleInstance()
 {
     delete m_notifier;
     if (m_pipe != INVALID_HANDLE_VALUE) {
-        CancelIo(m_pipe);
-        DWORD count = 0;
-        GetOverlappedResult(m_pipe, &m_overlapped, &count, TRUE);
+        cancelPending();
         CloseHandle(m_pipe);
     }
     if (m_event)
@@ -189,21 +187,29 @@ bool WindowsSingleInstance::listen(SECURITY_ATTRIBUTES *ownerOnly)
     return true;
 }
 
+void WindowsSingleInstance::arm()
+{
+    ResetEvent(m_event);
+    m_overlapped = {};
+    m_overlapped.hEvent = m_event;
+}
+
 void WindowsSingleInstance::waitForClient()
 {
     m_connected = false;
     m_received.clear();
-    ResetEvent(m_event);
-    m_overlapped = {};
-    m_overlapped.hEvent = m_event;
-    if (ConnectNamedPipe(m_pipe, &m_overlapped))
+    arm();
+    if (ConnectNamedPipe(m_pipe, &m_overlapped)) {
+        m_pending = true;
         return;
+    }
     switch (GetLastError()) {
     case ERROR_IO_PENDING:
+        m_pending = true;
         break;
     case ERROR_PIPE_CONNECTED:
-        // A client came between the last disconnect and now: no completion will be signalled.
-        SetEvent(m_event);
+        // A client came between the last disconnect and now; nothing is pending.
+        startReading();
         break;
     default:
         // A client that went at once; listen again a little later.
@@ -212,31 +218,37 @@ void WindowsSingleInstance::waitForClient()
     }
 }
 
+void WindowsSingleInstance::startReading()
+{
+    m_connected = true;
+    m_silence.start();
+    readNext();
+}
+
 void WindowsSingleInstance::readNext()
 {
-    ResetEvent(m_event);
-    m_overlapped = {};
-    m_overlapped.hEvent = m_event;
-    if (!ReadFile(m_pipe, m_buffer, sizeof m_buffer, nullptr, &m_overlapped) &&
-        GetLastError() != ERROR_IO_PENDING)
+    arm();
+    // A read that fails at once, as when the client has already closed its end, leaves nothing
+    // pending to wait for.
+    if (ReadFile(m_pipe, m_buffer, sizeof m_buffer, nullptr, &m_overlapped) ||
+        GetLastError() == ERROR_IO_PENDING)
+        m_pending = true;
+    else
         dropClient();
 }
 
 void WindowsSingleInstance::completed()
 {
+    if (!m_pending)
+        return;
     DWORD count = 0;
     const bool done = GetOverlappedResult(m_pipe, &m_overlapped, &count, FALSE);
-    const DWORD error = done ? ERROR_SUCCESS : GetLastError();
-    // A wake-up from an operation already replaced.
-    if (error == ERROR_IO_INCOMPLETE)
+    // A wake-up left over from an operation already replaced.
+    if (!done && GetLastError() == ERROR_IO_INCOMPLETE)
         return;
-    if (!m_connected) {
-        if (!done && error != ERROR_PIPE_CONNECTED)
-            return dropClient();
-        m_connected = true;
-        m_silence.start();
-        return readNext();
-    }
+    m_pending = false;
+    if (!m_connected)
+        return done ? startReading() : dropClient();
     if (!done)
         return dropClient();
     m_received.append(m_buffer, count);
@@ -253,9 +265,10 @@ void WindowsSingleInstance::completed()
     OVERLAPPED write = {};
     write.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (write.hEvent) {
-        WriteFile(m_pipe, ShowRequest::answer.data(), DWORD(ShowRequest::answer.size()), nullptr,
-                  &write);
-        GetOverlappedResult(m_pipe, &write, &count, TRUE);
+        if (WriteFile(m_pipe, ShowRequest::answer.data(), DWORD(ShowRequest::answer.size()),
+                      nullptr, &write) ||
+            GetLastError() == ERROR_IO_PENDING)
+            GetOverlappedResult(m_pipe, &write, &count, TRUE);
         CloseHandle(write.hEvent);
     }
     m_received.clear();
@@ -263,12 +276,20 @@ void WindowsSingleInstance::completed()
     readNext();
 }
 
-void WindowsSingleInstance::dropClient()
+void WindowsSingleInstance::cancelPending()
 {
-    m_silence.stop();
+    if (!m_pending)
+        return;
     CancelIo(m_pipe);
     DWORD count = 0;
     GetOverlappedResult(m_pipe, &m_overlapped, &count, TRUE);
+    m_pending = false;
+}
+
+void WindowsSingleInstance::dropClient()
+{
+    m_silence.stop();
+    cancelPending();
     DisconnectNamedPipe(m_pipe);
     waitForClient();
 }

@@ -31,9 +31,12 @@ signals:
 
 private:
     bool listen(SECURITY_ATTRIBUTES *ownerOnly);
+    void arm();
     void waitForClient();
+    void startReading();
     void readNext();
     void completed();
+    void cancelPending();
     void dropClient();
 
     std::wstring m_name;
@@ -42,6 +45,8 @@ private:
     HANDLE m_event = nullptr;
     OVERLAPPED m_overlapped = {};
     QWinEventNotifier *m_notifier = nullptr;
+    // An overlapped connect or read is under way on m_overlapped.
+    bool m_pending = false;
     bool m_connected = false;
     char m_buffer[32] = {};
     std::string m_received;

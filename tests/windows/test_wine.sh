@@ -9,6 +9,8 @@
 # shellcheck disable=SC2317
 set -u -o pipefail
 
+# Wine starts its programs in its own time, more so on a busy machine.
+DESK_TIMEOUT=${DESK_TIMEOUT:-60}
 # shellcheck source-path=SCRIPTDIR source=../desktop/desktop.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../desktop/desktop.sh"
 
@@ -16,8 +18,7 @@ zip=${1:-}
 all_forms=${2:-}
 [ -f "$zip" ] && [ -f "$all_forms" ] ||
     desk_abort "the zip and show_all_forms.exe are the arguments" "got: '$zip' '$all_forms'"
-# Wine makes its prefix and starts its programs in its own time, more so on a busy machine.
-DESK_TIMEOUT=${DESK_TIMEOUT:-60}
+zip=$(realpath "$zip")
 
 title_pattern='^Quendra [|] 2[.]0[.]1[.]4R$'
 left=1486 top=832 width=194 height=188
@@ -139,9 +140,10 @@ if desk_wait_for "$DESK_TIMEOUT" window_named "$dialog_pattern"; then
     click_ok "$dialog"
     if desk_wait_for 10 window_named '^Zorvane Quendra 2$'; then
         report=$found
+        desk_wait_drawn "$report" || desk_note "the report was not drawn"
         # Qt's message box copies its title, text and buttons with Ctrl+C; Wine hands the copy
-        # to the X clipboard.
-        xdotool windowactivate --sync "$report" key --clearmodifiers ctrl+c
+        # to the X clipboard. With no window manager, Wine itself gives the box the keyboard.
+        xdotool key --clearmodifiers ctrl+c
         copied() { xclip -o -selection clipboard 2>/dev/null | grep -q 'Press Cancel'; }
         desk_wait_for 5 copied
         text=$(xclip -o -selection clipboard 2>/dev/null | sed -n '4p' | od -An -c | tr -s ' ')
@@ -149,7 +151,7 @@ if desk_wait_for "$DESK_TIMEOUT" window_named "$dialog_pattern"; then
             'Press OK to ignore and risk data corruption.' 'Press Cancel to kill the program.' |
             od -An -c | tr -s ' ')
         desk_check_eq "an error that escapes a handler shows the report's text" "$expected" "$text"
-        xdotool windowactivate --sync "$report" key --clearmodifiers Escape
+        xdotool key --clearmodifiers Escape
         desk_wait_exit "$forms" "$DESK_TIMEOUT"
         desk_check_eq "closing the report ends the program with exit code 0" 0 "$?"
     else
