@@ -3,7 +3,9 @@
 # The notification-area icon on a StatusNotifierItem host over D-Bus (status-notifier-watcher and
 # gtk-sni-tray-standalone): it is registered with the watcher, the item's Activate and a click on
 # the host's icon bring the hidden window back, and when the watcher restarts the program
-# registers again: the restarted watcher lists it, and so a host started later shows it too.
+# registers again: the restarted watcher lists it, and so a host started later shows it too. The
+# icon's pixels, read over the bus as hosts read them, are the same on every read and are the
+# drawings made for their sizes.
 # Usage: dbus-run-session -- test_status_notifier.sh PATH/TO/quendra
 # The predicates below are called through desk_wait_for.
 # shellcheck disable=SC2317
@@ -125,6 +127,29 @@ item_get() {
 }
 desk_check_eq "the item offers no menu" "(<objectpath '/NO_DBUSMENU'>,)" "$(item_get Menu)"
 desk_check_eq "the item has no tooltip" "(<('', @a(iiay) [], '', '')>,)" "$(item_get ToolTip)"
+
+# The icon's pixels as hosts read them: the same on every read, and where a drawing was made for
+# the size, that drawing, transparent where it is.
+pixmaps=$DESK_TMP/pixmaps
+mkdir -p "$pixmaps"
+read_images=$(/usr/bin/python3 "$DESK_DIR/sni_pixmaps.py" "$item" "$pixmaps") ||
+    desk_fail "the item's IconPixmap can be read"
+changed=$(awk '$2 != "same" { print $1 }' <<<"$read_images" | tr '\n' ' ')
+desk_check_eq "IconPixmap is the same on a second read ($(awk '{ print $1 }' <<<"$read_images" |
+    tr '\n' ' '))" "" "$changed"
+compared=0
+for drawing in 16:tray-16 20:tray-20 24:tray 32:tray-32 48:tray 64:tray-32; do
+    side=${drawing%%:*} svg=$DESK_DIR/../../resources/${drawing#*:}.svg
+    [ -f "$pixmaps/${side}x$side.rgba" ] || continue
+    compared=$((compared + 1))
+    rsvg-convert -w "$side" -h "$side" -b none "$svg" -o "$pixmaps/$side-drawn.png"
+    differing=$(compare -metric AE -fuzz 2% "$pixmaps/$side-drawn.png" \
+        -size "${side}x$side" -depth 8 "rgba:$pixmaps/${side}x$side.rgba" null: 2>&1)
+    desk_check_eq "IconPixmap at $side px is the drawing made for it" 0 "$differing"
+done
+[ "$compared" -gt 0 ] || desk_fail "IconPixmap holds a size a drawing was made for" \
+    "sizes: $read_images"
+
 check_brought_back "the item's Activate" activate_item "$item"
 check_brought_back "a left click on the host's icon" click_host_icon
 desk_screenshot status-notifier >/dev/null
