@@ -6,9 +6,21 @@
 #include <QCloseEvent>
 #include <QMoveEvent>
 
+namespace {
+
+// Long enough for a window manager's drag to send its next step, short enough to look immediate.
+constexpr int SettleMilliseconds = 150;
+// A window manager that refuses the place this often in a row keeps the window where it wants.
+constexpr int MostReturns = 3;
+
+} // namespace
+
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     applyWindowFlags();
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(SettleMilliseconds);
+    connect(&m_settle, &QTimer::timeout, this, &TForm::returnToPlace);
 }
 
 void TForm::setBorderStyle(TBorderStyle style)
@@ -71,12 +83,30 @@ void TForm::moveEvent(QMoveEvent *event)
         m_place = pos();
         return;
     }
+    if (m_borderStyle != bsNone)
+        return;
+    if (pos() == m_place) {
+        m_returns = 0;
+        return;
+    }
     // Nobody moves a frameless form but the program. A reparenting window manager can leave Qt
     // believing it elsewhere (the position of a configure event read while the frame was still
     // being put in place); where the server agrees that it is still in its place, setting that
     // place again has the window manager confirm it, and Qt takes the confirmation.
-    if (m_borderStyle == bsNone && pos() != m_place && serverPosition(this) == m_place)
+    if (serverPosition(this) == m_place)
         move(m_place);
+    // Otherwise the window manager moved it (a modifier drag, a keyboard move, a "move to"
+    // request), which a frameless form does not allow.
+    else if (m_returns < MostReturns)
+        m_settle.start();
+}
+
+void TForm::returnToPlace()
+{
+    if (pos() == m_place)
+        return;
+    ++m_returns;
+    move(m_place);
 }
 
 void TForm::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 // A top-level window whose frame, stacking and place come from its window description.
@@ -50,6 +51,7 @@ protected:
 
 private:
     void applyWindowFlags();
+    void returnToPlace();
 
     TBorderStyle m_borderStyle = bsNone;
     TBorderIcons m_borderIcons = {biSystemMenu, biMinimize, biMaximize};
@@ -57,6 +59,10 @@ private:
     TShowInTaskBar m_showInTaskBar = stDefault;
     // Where the program last put the window.
     QPoint m_place;
+    // A frameless form that a window manager moved goes back to its place once the move has
+    // settled, a few times at most while the window manager keeps it elsewhere.
+    QTimer m_settle;
+    int m_returns = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TBorderIcons)

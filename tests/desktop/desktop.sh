@@ -510,15 +510,16 @@ desk_park_pointer() { xdotool mousemove 0 0; }
 # desk_click X Y: a real left click (press and release) at a screen point.
 desk_click() { xdotool mousemove --sync "$1" "$2" click 1; }
 
-# desk_alt_drag X Y DX DY: holds Alt, drags with the left button from X,Y by DX,DY and lets go.
-# The pauses let the window manager take its grab before the pointer moves, as a hand would.
-desk_alt_drag() {
-    local x=$1 y=$2 dx=$3 dy=$4
-    xdotool mousemove --sync "$x" "$y" keydown alt sleep 0.1 mousedown 1 sleep 0.1 \
+# desk_modifier_drag KEY X Y DX DY: holds KEY (alt, or super for KWin), drags with the left
+# button from X,Y by DX,DY and lets go, the gesture that moves a window by any point of it. The
+# pauses let the window manager take its grab before the pointer moves, as a hand would.
+desk_modifier_drag() {
+    local key=$1 x=$2 y=$3 dx=$4 dy=$5
+    xdotool mousemove --sync "$x" "$y" keydown "$key" sleep 0.1 mousedown 1 sleep 0.1 \
         mousemove_relative -- $((dx / 4)) $((dy / 4)) sleep 0.05 \
         mousemove_relative -- $((dx / 4)) $((dy / 4)) sleep 0.05 \
         mousemove --sync $((x + dx)) $((y + dy)) sleep 0.1 \
-        mouseup 1 sleep 0.05 keyup alt
+        mouseup 1 sleep 0.05 keyup "$key"
 }
 
 # --- pictures ----------------------------------------------------------------------------------
@@ -788,6 +789,15 @@ desk_start_xfwm4() {
     desk__launch_wm xfwm4 --compositor=off --sm-client-disable
 }
 
+# Starts kwin_x11, KDE Plasma's X11 window manager, with its stock settings behind a session bus of
+# its own and without compositing, which Xvfb cannot feed; waits until it manages windows.
+desk_start_kwin() {
+    mkdir -p "$DESK_TMP/wm-home/.config"
+    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config desk_start_session_bus ||
+        { desk_note "no session bus for kwin_x11"; return 1; }
+    KWIN_COMPOSE=N desk__launch_wm kwin_x11 --replace
+}
+
 desk__tint2_window() {
     DESK_TINT2_WIN=$(desk__visible_window "$DESK_TINT2_PID" tint2)
     [ -n "$DESK_TINT2_WIN" ]
@@ -835,14 +845,14 @@ desk_check_stacked_above() {
 
 desk__position_is() { [ "$(desk_position "$1")" = "$2" ]; }
 
-# desk_check_alt_drag_moves FRAME: Alt+drag moves an ordinary window's frame by -60,-50; without
-# this, a window that stays put under the gesture proves nothing.
-desk_check_alt_drag_moves() {
+# desk_check_modifier_drag_moves KEY FRAME: KEY+drag moves an ordinary window's frame by -60,-50;
+# without this, a window that stays put under the gesture proves nothing.
+desk_check_modifier_drag_moves() {
     local before after
-    before=$(desk_position "$1")
+    before=$(desk_position "$2")
     after=$((${before%,*} - 60)),$((${before#*,} - 50))
-    desk_alt_drag $((${before%,*} + 20)) $((${before#*,} + 20)) -60 -50
+    desk_modifier_drag "$1" $((${before%,*} + 20)) $((${before#*,} + 20)) -60 -50
     # The window manager finishes the move in its own time.
-    desk_wait_for 2 desk__position_is "$1" "$after"
-    desk_check_eq "Alt+drag moves an ordinary window by -60,-50" "$after" "$(desk_position "$1")"
+    desk_wait_for 2 desk__position_is "$2" "$after"
+    desk_check_eq "$1+drag moves an ordinary window by -60,-50" "$after" "$(desk_position "$2")"
 }

@@ -178,7 +178,7 @@ position_is() { [ "$(desk_position "$1")" = "$2" ]; }
 helper_frame=$(desk_frame "$helper")
 helper_before=$(desk_position "$helper_frame")
 helper_after=$((${helper_before%,*} - 60)),$((${helper_before#*,} - 50))
-desk_alt_drag $((${helper_before%,*} + 20)) $((${helper_before#*,} + 20)) -60 -50
+desk_modifier_drag alt $((${helper_before%,*} + 20)) $((${helper_before#*,} + 20)) -60 -50
 # The window manager finishes the move in its own time.
 desk_wait_for 2 position_is "$helper_frame" "$helper_after"
 desk_check_eq "Alt+drag moves an ordinary window by -60,-50" \
@@ -186,7 +186,7 @@ desk_check_eq "Alt+drag moves an ordinary window by -60,-50" \
 
 # Dragged by the header strip, left of the buttons.
 before=$(desk_position "$win")
-desk_alt_drag $((${before%,*} + 60)) $((${before#*,} + 14)) -60 -50
+desk_modifier_drag alt $((${before%,*} + 60)) $((${before#*,} + 14)) -60 -50
 if desk_holds "$DESK_HOLD" position_is "$win" "$before"; then
     desk_pass "Alt+drag does not move the window"
 else

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The calendar window under a given window manager: active at start with the keyboard in its unseen
-# text box, at its place, without a frame, kept above an ordinary window that is clicked, not
-# moved by Alt+drag, out of the task bar, and back with its focus after hide and show.
-# Usage: test_window_managers.sh PATH/TO/quendra openbox|xfwm4
+# text box, at its place, without a frame, kept above an ordinary window that is clicked, back at
+# its place when the window manager moves it, out of the task bar, and back with its focus after
+# hide and show.
+# Usage: test_window_managers.sh PATH/TO/quendra openbox|xfwm4|kwin_x11
 # The predicates below are called through desk_wait_for and desk_holds.
 # shellcheck disable=SC2317
 set -u -o pipefail
@@ -14,10 +15,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 program=${1:-}
 wm=${2:-}
 [ -x "$program" ] || desk_abort "the program to test is the first argument" "got: '$program'"
+# Each window manager's own key for moving a window by any point of it.
 case $wm in
-openbox) start_wm=desk_start_wm ;;
-xfwm4) start_wm=desk_start_xfwm4 ;;
-*) desk_abort "the window manager is the second argument: openbox or xfwm4" "got: '$wm'" ;;
+openbox) start_wm=desk_start_wm move_key=alt ;;
+xfwm4) start_wm=desk_start_xfwm4 move_key=alt ;;
+kwin_x11) start_wm=desk_start_kwin move_key=super ;;
+*) desk_abort "the window manager is the second argument: openbox, xfwm4 or kwin_x11" \
+    "got: '$wm'" ;;
 esac
 
 title_pattern='^Quendra [|] 2[.]0[.]1[.]4R$'
@@ -91,14 +95,28 @@ desk_check_stacked_above "stacked above the clicked ordinary window" "$win" "$he
 desk_check_near "the hide button still shows over it" "$(desk_live_pixel "$hide_border_x" "$top")" \
     "$border" 0
 
-# --- Alt+drag ----------------------------------------------------------------------------------
+# --- moved by the window manager ---------------------------------------------------------------
 
-desk_check_alt_drag_moves "$helper_frame"
-desk_alt_drag $((left + 60)) $((top + 14)) -60 -50
-if desk_holds 0.5 desk__position_is "$win" "$left,$top"; then
-    desk_pass "Alt+drag does not move the calendar window"
+# A window manager that moves it anyway sees it go back to its place at once.
+desk_check_modifier_drag_moves "$move_key" "$helper_frame"
+at_place() { desk_wait_for 2 desk__position_is "$win" "$left,$top" && desk_holds 0.5 \
+    desk__position_is "$win" "$left,$top"; }
+for key in alt super; do
+    desk_modifier_drag "$key" $((left + 60)) $((top + 14)) -60 -50
+    if at_place; then
+        desk_pass "$key+drag leaves the calendar window at its place"
+    else
+        desk_fail "$key+drag leaves the calendar window at its place" \
+            "now at $(desk_position "$win")"
+    fi
+done
+# A pager's or a script's request to move it (_NET_MOVERESIZE_WINDOW).
+wmctrl -i -r "$(desk_hex_id "$win")" -e 0,100,100,-1,-1
+if at_place; then
+    desk_pass "a request to move it (_NET_MOVERESIZE_WINDOW) leaves it at its place"
 else
-    desk_fail "Alt+drag does not move the calendar window" "now at $(desk_position "$win")"
+    desk_fail "a request to move it (_NET_MOVERESIZE_WINDOW) leaves it at its place" \
+        "now at $(desk_position "$win")"
 fi
 
 desk_stop_program "$DESK_HELPER_PID"
