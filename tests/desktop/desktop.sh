@@ -798,6 +798,15 @@ desk_start_kwin() {
     KWIN_COMPOSE=N desk__launch_wm kwin_x11 --replace
 }
 
+# Starts mutter, GNOME's window manager, as an X11 window manager with its stock settings behind a
+# session bus of its own; waits until it manages windows.
+desk_start_mutter() {
+    mkdir -p "$DESK_TMP/wm-home/.config"
+    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config desk_start_session_bus ||
+        { desk_note "no session bus for mutter"; return 1; }
+    desk__launch_wm mutter --x11 --replace --sm-disable
+}
+
 desk__tint2_window() {
     DESK_TINT2_WIN=$(desk__visible_window "$DESK_TINT2_PID" tint2)
     [ -n "$DESK_TINT2_WIN" ]
