@@ -89,6 +89,23 @@ QPixmap PixelGridIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::
     return pixmap;
 }
 
+QList<QSize> PixelGridIconEngine::availableSizes(QIcon::Mode, QIcon::State)
+{
+    QList<QSize> sizes;
+    const auto add = [&sizes](int side) {
+        if (!sizes.contains(QSize(side, side)))
+            sizes.append(QSize(side, side));
+    };
+    for (const Drawing &drawing : m_drawings) {
+        add(drawing.pixels);
+        add(drawing.pixels - 2 * drawing.margin);
+        add(drawing.pixels * 2);
+    }
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
+    return sizes;
+}
+
 QIconEngine *PixelGridIconEngine::clone() const
 {
     return new PixelGridIconEngine(m_scalablePicture, m_gridSize, m_drawings);

@@ -31,6 +31,10 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
     // Qt's default leaves what the picture does not cover uninitialised; this is transparent.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
+    // The sizes shown without scaling: each drawing, its double, and the drawing less its
+    // margin, so that a tray host that takes the icon's pixels over D-Bus can pick one made for
+    // its slot (22 pixels, most often) instead of scaling another.
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
     QIconEngine *clone() const override;
 
 private:

@@ -138,11 +138,15 @@ changed=$(awk '$2 != "same" { print $1 }' <<<"$read_images" | tr '\n' ' ')
 desk_check_eq "IconPixmap is the same on a second read ($(awk '{ print $1 }' <<<"$read_images" |
     tr '\n' ' '))" "" "$changed"
 compared=0
-for drawing in 16:tray-16 20:tray-20 24:tray 32:tray-32 48:tray 64:tray-32; do
-    side=${drawing%%:*} svg=$DESK_DIR/../../resources/${drawing#*:}.svg
+# SIDE:DRAWING:SHOWN: the drawing shown SHOWN pixels wide and centred, its margin cut off where
+# the side is smaller.
+for drawing in 16:tray-16:16 20:tray-20:20 22:tray:24 24:tray:24 32:tray-32:32 48:tray:48 \
+    64:tray-32:64; do
+    IFS=: read -r side name shown <<<"$drawing"
     [ -f "$pixmaps/${side}x$side.rgba" ] || continue
     compared=$((compared + 1))
-    rsvg-convert -w "$side" -h "$side" -b none "$svg" -o "$pixmaps/$side-drawn.png"
+    rsvg-convert -w "$shown" -h "$shown" -b none "$DESK_DIR/../../resources/$name.svg" |
+        convert - -gravity center -crop "${side}x$side+0+0" +repage "$pixmaps/$side-drawn.png"
     differing=$(compare -metric AE -fuzz 2% "$pixmaps/$side-drawn.png" \
         -size "${side}x$side" -depth 8 "rgba:$pixmaps/${side}x$side.rgba" null: 2>&1)
     desk_check_eq "IconPixmap at $side px is the drawing made for it" 0 "$differing"

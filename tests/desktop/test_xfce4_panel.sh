@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The notification-area icon in Xfce's panel (xfce4-panel's notification area under xfwm4), which
+# takes it as a StatusNotifierItem since the panel runs the watcher itself: registered, shown in
+# the panel, and a left click on it brings the hidden window back to its place.
+# Usage: test_xfce4_panel.sh PATH/TO/quendra
+# The predicates below are called through desk_wait_for.
+# shellcheck disable=SC2317
+set -u -o pipefail
+
+# shellcheck source-path=SCRIPTDIR source=desktop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
+
+program=${1:-}
+[ -x "$program" ] || desk_abort "the program to test is the first argument" "got: '$program'"
+title_pattern='^Quendra [|] 2[.]0[.]1[.]4R$'
+left=1486 top=832
+# The tray picture's title bar, as any host that scales it still shows it.
+bar_blue=1C5FB8
+
+desk_start_x || desk_abort "the X server starts"
+# The panel's settings live behind xfconf, on the session bus that xfwm4 starts; the stock ones
+# would ask what panel to make.
+home=$DESK_TMP/wm-home
+mkdir -p "$home/.config/xfce4/xfconf/xfce-perchannel-xml"
+cp "$DESK_DIR/xfce4-panel/xfce4-panel.xml" "$home/.config/xfce4/xfconf/xfce-perchannel-xml/"
+desk_start_xfwm4 || desk_abort "the desktop starts (Xvfb, xfwm4)"
+HOME=$home XDG_CONFIG_HOME=$home/.config xfce4-panel >"$DESK_TMP/panel.log" 2>&1 &
+panel_pid=$!
+desk__track "$panel_pid"
+DESK_PIDS+=("$panel_pid")
+panel=
+panel_window() { panel=$(desk__visible_window "$panel_pid" Xfce4-panel) && [ -n "$panel" ]; }
+watcher_up() {
+    gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path \
+        /StatusNotifierWatcher --method org.freedesktop.DBus.Properties.Get \
+        org.kde.StatusNotifierWatcher IsStatusNotifierHostRegistered 2>/dev/null | grep -q true
+}
+desk_wait_for "$DESK_TIMEOUT" panel_window && desk_wait_for "$DESK_TIMEOUT" watcher_up || {
+    desk__show_log "$DESK_TMP/panel.log"
+    desk_abort "xfce4-panel shows with its notification area"
+}
+
+DESK_APP_ENV=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+desk_start_program "$title_pattern" "$program" || desk_abort "the calendar window shows"
+win=$DESK_APP_WIN
+items() {
+    gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path \
+        /StatusNotifierWatcher --method org.freedesktop.DBus.Properties.Get \
+        org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems 2>/dev/null
+}
+registered() { [[ $(items) == *StatusNotifierItem* ]]; }
+desk_check "the icon is registered with the panel's watcher" desk_wait_for 5 registered
+
+# The notification area is the panel's only plugin, at its left end; the icon is its first.
+read -r at size <<<"$(desk_geometry "$panel")"
+panel_x=${at%,*} panel_y=${at#*,} panel_height=${size#*x}
+icon_area="${panel_height}x$panel_height+$panel_x+$panel_y"
+shows_icon() {
+    local shot
+    shot=$(desk_screenshot panel) &&
+        convert "$shot" -crop "$icon_area" +repage -depth 8 txt:- 2>/dev/null |
+        grep -o '#[0-9A-F]\{6\}' | while read -r colour; do
+            desk_near "${colour#\#}" "$bar_blue" 24 && echo found && break
+        done | grep -q found
+}
+desk_check "the panel shows the icon" desk_wait_for 5 shows_icon
+
+unmapped() { [ "$(desk_map_state "$win")" = IsUnMapped ]; }
+mapped() { [ "$(desk_map_state "$win")" = IsViewable ]; }
+desk_click $((left + 133 + 12)) $((top + 12))
+desk_wait_for 3 unmapped || desk_fail "the hide button hides the window"
+desk_park_pointer
+desk_click $((panel_x + panel_height / 2)) $((panel_y + panel_height / 2))
+if desk_wait_for 3 mapped; then
+    desk_check_eq "a left click on the panel's icon brings the window back at its place" \
+        "$left,$top" "$(desk_position "$win")"
+else
+    desk_fail "a left click on the panel's icon brings the window back"
+fi
+
+desk_finish
