@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The notification-area icon in Xfce's panel (xfce4-panel's notification area under xfwm4), which
-# takes it as a StatusNotifierItem since the panel runs the watcher itself: registered, shown in
-# the panel, and a left click on it brings the hidden window back to its place.
-# Usage: test_xfce4_panel.sh PATH/TO/quendra
+# The notification-area icon in a desktop's own panel, which takes it as a StatusNotifierItem since
+# the panel runs the watcher itself: Xfce's (xfce4-panel under xfwm4) or LXQt's (lxqt-panel under
+# openbox). Registered, shown in the panel, and a left click on it brings the hidden window back
+# to its place.
+# Usage: test_panels.sh PATH/TO/quendra xfce4-panel|lxqt-panel
 # The predicates below are called through desk_wait_for.
 # shellcheck disable=SC2317
 set -u -o pipefail
@@ -12,6 +13,7 @@ set -u -o pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
 program=${1:-}
+panel_program=${2:-}
 [ -x "$program" ] || desk_abort "the program to test is the first argument" "got: '$program'"
 title_pattern='^Quendra [|] 2[.]0[.]1[.]4R$'
 left=1486 top=832
@@ -19,18 +21,32 @@ left=1486 top=832
 bar_blue=1C5FB8
 
 desk_start_x || desk_abort "the X server starts"
-# The panel's settings live behind xfconf, on the session bus that xfwm4 starts; the stock ones
-# would ask what panel to make.
+# Each panel's settings, in a home of the test's own; the stock ones would ask what panel to make
+# (Xfce) or bring up no notification area (LXQt).
 home=$DESK_TMP/wm-home
-mkdir -p "$home/.config/xfce4/xfconf/xfce-perchannel-xml"
-cp "$DESK_DIR/xfce4-panel/xfce4-panel.xml" "$home/.config/xfce4/xfconf/xfce-perchannel-xml/"
-desk_start_xfwm4 || desk_abort "the desktop starts (Xvfb, xfwm4)"
-HOME=$home XDG_CONFIG_HOME=$home/.config xfce4-panel >"$DESK_TMP/panel.log" 2>&1 &
+case $panel_program in
+xfce4-panel)
+    # They live behind xfconf, on the session bus that xfwm4 starts.
+    mkdir -p "$home/.config/xfce4/xfconf/xfce-perchannel-xml"
+    cp "$DESK_DIR/xfce4-panel/xfce4-panel.xml" "$home/.config/xfce4/xfconf/xfce-perchannel-xml/"
+    desk_start_xfwm4 || desk_abort "the desktop starts (Xvfb, xfwm4)"
+    panel_class=Xfce4-panel
+    ;;
+lxqt-panel)
+    mkdir -p "$home/.config/lxqt"
+    cp "$DESK_DIR/lxqt-panel/panel.conf" "$home/.config/lxqt/"
+    HOME=$home XDG_CONFIG_HOME=$home/.config desk_start_session_bus &&
+        desk_start_wm || desk_abort "the desktop starts (Xvfb, openbox)"
+    panel_class=lxqt-panel
+    ;;
+*) desk_abort "the panel is the second argument: xfce4-panel or lxqt-panel" "got: '$panel_program'" ;;
+esac
+HOME=$home XDG_CONFIG_HOME=$home/.config "$panel_program" >"$DESK_TMP/panel.log" 2>&1 &
 panel_pid=$!
 desk__track "$panel_pid"
 DESK_PIDS+=("$panel_pid")
 panel=
-panel_window() { panel=$(desk__visible_window "$panel_pid" Xfce4-panel) && [ -n "$panel" ]; }
+panel_window() { panel=$(desk__visible_window "$panel_pid" "$panel_class") && [ -n "$panel" ]; }
 watcher_up() {
     gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path \
         /StatusNotifierWatcher --method org.freedesktop.DBus.Properties.Get \
@@ -38,7 +54,7 @@ watcher_up() {
 }
 desk_wait_for "$DESK_TIMEOUT" panel_window && desk_wait_for "$DESK_TIMEOUT" watcher_up || {
     desk__show_log "$DESK_TMP/panel.log"
-    desk_abort "xfce4-panel shows with its notification area"
+    desk_abort "$panel_program shows with its notification area"
 }
 
 DESK_APP_ENV=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
@@ -52,7 +68,7 @@ items() {
 registered() { [[ $(items) == *StatusNotifierItem* ]]; }
 desk_check "the icon is registered with the panel's watcher" desk_wait_for 5 registered
 
-# The notification area is the panel's only plugin, at its left end; the icon is its first.
+# The notification area is the panel's first plugin, at its left end; the icon is its first.
 read -r at size <<<"$(desk_geometry "$panel")"
 panel_x=${at%,*} panel_y=${at#*,} panel_height=${size#*x}
 icon_area="${panel_height}x$panel_height+$panel_x+$panel_y"
