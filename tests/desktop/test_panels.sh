@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The notification-area icon in a desktop's own panel, which takes it as a StatusNotifierItem since
-# the panel runs the watcher itself: Xfce's (xfce4-panel under xfwm4) or LXQt's (lxqt-panel under
-# openbox). Registered, shown in the panel, and a left click on it brings the hidden window back
-# to its place.
-# Usage: test_panels.sh PATH/TO/quendra xfce4-panel|lxqt-panel
+# the panel runs the watcher itself: Xfce's (xfce4-panel under xfwm4), LXQt's (lxqt-panel) or
+# MATE's (mate-panel, its stock two panels), the last two under openbox. Registered, shown in the
+# panel, and a left click on it brings the hidden window back to its place.
+# Usage: test_panels.sh PATH/TO/quendra xfce4-panel|lxqt-panel|mate-panel
 # The predicates below are called through desk_wait_for.
 # shellcheck disable=SC2317
 set -u -o pipefail
@@ -39,7 +39,15 @@ lxqt-panel)
         desk_start_wm || desk_abort "the desktop starts (Xvfb, openbox)"
     panel_class=lxqt-panel
     ;;
-*) desk_abort "the panel is the second argument: xfce4-panel or lxqt-panel" "got: '$panel_program'" ;;
+mate-panel)
+    # Its settings are dconf's, its notification area a program of its own, both reached over
+    # the session bus.
+    HOME=$home XDG_CONFIG_HOME=$home/.config desk_start_session_bus &&
+        desk_start_wm || desk_abort "the desktop starts (Xvfb, openbox)"
+    panel_class=Mate-panel
+    ;;
+*) desk_abort "the panel is the second argument: xfce4-panel, lxqt-panel or mate-panel" \
+    "got: '$panel_program'" ;;
 esac
 HOME=$home XDG_CONFIG_HOME=$home/.config "$panel_program" >"$DESK_TMP/panel.log" 2>&1 &
 panel_pid=$!
@@ -68,10 +76,22 @@ items() {
 registered() { [[ $(items) == *StatusNotifierItem* ]]; }
 desk_check "the icon is registered with the panel's watcher" desk_wait_for 5 registered
 
-# The notification area is the panel's first plugin, at its left end; the icon is its first.
-read -r at size <<<"$(desk_geometry "$panel")"
-panel_x=${at%,*} panel_y=${at#*,} panel_height=${size#*x}
-icon_area="${panel_height}x$panel_height+$panel_x+$panel_y"
+# Where the icon shows: MATE's notification area is a window of its own; the others' is their
+# panel's first plugin, at its left end. Sets icon_x, icon_y and icon_area.
+find_icon_area() {
+    local area at size
+    if [ "$panel_program" = mate-panel ]; then
+        area=$(xdotool search --onlyvisible --classname '^notification-area-applet$' \
+            2>/dev/null | head -n 1)
+        [ -n "$area" ] || return 1
+    else
+        area=$panel
+    fi
+    read -r at size <<<"$(desk_geometry "$area")"
+    icon_x=${at%,*} icon_y=${at#*,}
+    icon_area="${size#*x}x${size#*x}+$icon_x+$icon_y"
+    icon_x=$((icon_x + ${size#*x} / 2)) icon_y=$((icon_y + ${size#*x} / 2))
+}
 shows_icon() {
     local shot
     shot=$(desk_screenshot panel) &&
@@ -80,14 +100,15 @@ shows_icon() {
             desk_near "${colour#\#}" "$bar_blue" 24 && echo found && break
         done | grep -q found
 }
-desk_check "the panel shows the icon" desk_wait_for 5 shows_icon
+shows_icon_in_its_area() { find_icon_area && shows_icon; }
+desk_check "the panel shows the icon" desk_wait_for 5 shows_icon_in_its_area
 
 unmapped() { [ "$(desk_map_state "$win")" = IsUnMapped ]; }
 mapped() { [ "$(desk_map_state "$win")" = IsViewable ]; }
 desk_click $((left + 133 + 12)) $((top + 12))
 desk_wait_for 3 unmapped || desk_fail "the hide button hides the window"
 desk_park_pointer
-desk_click $((panel_x + panel_height / 2)) $((panel_y + panel_height / 2))
+desk_click "$icon_x" "$icon_y"
 if desk_wait_for 3 mapped; then
     desk_check_eq "a left click on the panel's icon brings the window back at its place" \
         "$left,$top" "$(desk_position "$win")"
