@@ -324,12 +324,16 @@ void TestQuendraProcess::brokenXConnectionLeavesNothingBehind()
         QSKIP(qPrintable(failure));
     auto first = start(onXServer(server.display()));
     QVERIFY(waitUntilListening(*first, path(runtime, "socket")));
+    // Time for the first frame, with its fonts, and the work that waits for it.
+    QTest::qWait(2000);
     QVERIFY(server.crash());
     QVERIFY(first->waitForFinished(20000));
     const QString said = QString::fromLocal8Bit(first->readAllStandardError());
     QCOMPARE(first->exitStatus(), QProcess::NormalExit);
     QVERIFY2(first->exitCode() == 1, qPrintable(said));
     QVERIFY2(said.contains(QLatin1String("X11 connection broke")), qPrintable(said));
+    // The sanitizer build's leak check runs at that exit too.
+    QVERIFY2(!said.contains(QLatin1String("LeakSanitizer")), qPrintable(said));
     QVERIFY(QDir(runtime).isEmpty());
     started.push_back(std::move(first));
 }
