@@ -38,13 +38,21 @@ bool desktopIsThere(int argc, char **argv)
                              "set\n");
         return false;
     }
-    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    int screen = 0;
+    xcb_connection_t *connection = xcb_connect(display.constData(), &screen);
     const bool opened = xcb_connection_has_error(connection) == 0;
+    // A server without the screen that the name asks for (":0.7") is as unusable to Qt as none.
+    const bool hasScreen = opened && screen < xcb_setup_roots_length(xcb_get_setup(connection));
     xcb_disconnect(connection);
     if (!opened)
         std::fprintf(stderr,
                      "quendra: there is no desktop to show the window on: the display \"%s\" "
                      "cannot be opened\n",
                      display.constData());
-    return opened;
+    else if (!hasScreen)
+        std::fprintf(stderr,
+                     "quendra: there is no desktop to show the window on: the display \"%s\" "
+                     "has no screen %d\n",
+                     display.constData(), screen);
+    return hasScreen;
 }

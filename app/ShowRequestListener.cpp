@@ -62,6 +62,11 @@ ShowRequestListener::~ShowRequestListener()
         return;
     m_notifier.reset();
     ::close(m_fd);
+    removeSocketFile();
+}
+
+void ShowRequestListener::removeSocketFile()
+{
     // Only our own socket goes: a later start may have put its own in our place.
     struct stat status;
     if (::lstat(m_path.constData(), &status) == 0 && status.st_dev == m_device &&

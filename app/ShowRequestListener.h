@@ -26,6 +26,8 @@ public:
     // Binds and listens at `path`, where nothing but a socket left by an ended run may be;
     // returns the reason on failure.
     QString listen(const QByteArray &path);
+    // Removes the socket's file where it is still this listener's, and leaves the rest as it is.
+    void removeSocketFile();
 
 signals:
     void showRequested();

@@ -2,10 +2,12 @@
 #include "SingleInstance.h"
 
 #include "ShowRequestClient.h"
+#include "UserFolders.h"
 
 #include <QDir>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -25,14 +27,17 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Why `folder` cannot hold the lock and the socket, or nothing when it can. A missing folder is
-// made, private to the user.
-QString whyUnusable(const QString &folder)
+// Why `folder` cannot hold the lock and the socket, or nothing when it can. Only the program's
+// own folder is made when it is missing: a runtime folder is the session's to make.
+QString whyUnusable(const QString &folder, bool own)
 {
     if (folder.isEmpty())
         return QStringLiteral("no runtime folder is set (XDG_RUNTIME_DIR)");
+    // The XDG rules hold a relative path invalid: it would name a folder in the working folder.
+    if (!folder.startsWith(QLatin1Char('/')))
+        return QStringLiteral("it is not an absolute path");
     const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+    if (own && ::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return systemError();
     struct stat status;
     if (::lstat(path.constData(), &status) != 0)
@@ -48,6 +53,11 @@ QString whyUnusable(const QString &folder)
     return {};
 }
 
+// The instance whose lock and socket go should the process end through exit() while it holds
+// them: Qt's X11 platform ends the program so when its connection to the X server breaks, and
+// no destructor on the stack runs then.
+SingleInstance *holderAtExit = nullptr;
+
 } // namespace
 
 SingleInstance::SingleInstance(const QStringList &folders, QObject *parent)
@@ -56,8 +66,20 @@ SingleInstance::SingleInstance(const QStringList &folders, QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
+    if (holderAtExit == this)
+        holderAtExit = nullptr;
     m_listener.reset();
     releaseLock();
+}
+
+void SingleInstance::releaseAtExit()
+{
+    if (!holderAtExit)
+        return;
+    // Only the files: exit() may come from inside the event loop, whose objects must stay.
+    if (holderAtExit->m_listener)
+        holderAtExit->m_listener->removeSocketFile();
+    holderAtExit->releaseLock();
 }
 
 void SingleInstance::releaseLock()
@@ -72,15 +94,29 @@ void SingleInstance::releaseLock()
 
 QStringList SingleInstance::defaultFolders()
 {
-    return {qEnvironmentVariable("XDG_RUNTIME_DIR"),
-            QDir::tempPath() + QStringLiteral("/quendra-%1").arg(::geteuid())};
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString own = temporaryFolder() + QStringLiteral("/quendra-%1").arg(::geteuid());
+    const QString unusable = whyUnusable(runtime, false);
+    if (unusable.isEmpty())
+        return {runtime, own};
+    qWarning("quendra: cannot use the folder \"%s\": %s", qPrintable(runtime),
+             qPrintable(unusable));
+    const QString ownUnusable = whyUnusable(own, true);
+    if (!ownUnusable.isEmpty()) {
+        qWarning("quendra: cannot use the folder \"%s\": %s", qPrintable(own),
+                 qPrintable(ownUnusable));
+        return {};
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(own));
+    return {own};
 }
 
 bool SingleInstance::claim()
 {
-    for (const QString &folder : std::as_const(m_folders)) {
-        switch (claimIn(folder)) {
+    for (qsizetype i = 0; i < m_folders.size(); ++i) {
+        switch (claimIn(m_folders.at(i), i == m_folders.size() - 1)) {
         case Outcome::Listening:
+            registerReleaseAtExit();
             return true;
         case Outcome::AnotherShown:
             return false;
@@ -93,9 +129,16 @@ bool SingleInstance::claim()
     return true;
 }
 
-SingleInstance::Outcome SingleInstance::claimIn(const QString &folder)
+void SingleInstance::registerReleaseAtExit()
 {
-    const QString unusable = whyUnusable(folder);
+    static const bool registered = std::atexit(releaseAtExit) == 0;
+    if (registered)
+        holderAtExit = this;
+}
+
+SingleInstance::Outcome SingleInstance::claimIn(const QString &folder, bool own)
+{
+    const QString unusable = whyUnusable(folder, own);
     if (!unusable.isEmpty()) {
         qWarning("quendra: cannot use the folder \"%s\": %s", qPrintable(folder),
                  qPrintable(unusable));

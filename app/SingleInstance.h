@@ -17,15 +17,22 @@ class SingleInstance : public QObject
     Q_OBJECT
 
 public:
-    // The folders to try in turn; each must be a folder that only the user can enter.
+    // The folders to try in turn; each must be a folder that only the user can enter. The last
+    // one is the program's own and is made when missing; the others are used only as they are.
     explicit SingleInstance(const QStringList &folders, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // The user's runtime folder, then a folder of the user's own in the temporary folder.
+    // The user's runtime folder, then a folder of the user's own in the temporary folder. Where
+    // the runtime folder ($XDG_RUNTIME_DIR) cannot be used, says why, leaves it out and points
+    // $XDG_RUNTIME_DIR at the folder of the user's own, made when missing, so that the rest of
+    // the process uses that folder too: Qt would make a missing runtime folder itself, or one of
+    // its own in the temporary folder. So it is called before the application object exists.
     static QStringList defaultFolders();
 
     // False when a running instance answered and was asked to show its window. True when this
     // start is to run: it holds the lock and listens, or says on standard error what failed.
+    // The lock and the socket are removed when the instance goes, and also when the process ends
+    // through exit() while it lives.
     bool claim();
 
 signals:
@@ -33,7 +40,9 @@ signals:
 
 private:
     enum class Outcome { Listening, AnotherShown, Unusable };
-    Outcome claimIn(const QString &folder);
+    Outcome claimIn(const QString &folder, bool own);
+    void registerReleaseAtExit();
+    static void releaseAtExit();
     bool takeLock(const QByteArray &path, QString *failure);
     void releaseLock();
     bool listen(const QByteArray &path, QString *failure);

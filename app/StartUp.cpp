@@ -50,22 +50,31 @@ void createForms(TApplication &application)
 
 int runQuendra(int &argc, char **argv)
 {
+#ifdef Q_OS_UNIX
+    // Caught before anything that takes time (the desktop check may wait for a far display, the
+    // application object for its platform and fonts), so that the end of the session at any
+    // moment of the start ends the program as its exit button does, leaving nothing behind.
+    TerminationSignals sessionEnd;
+#endif
     preferX11InWaylandSession(argc, argv);
 #if QT_CONFIG(xcb)
     if (!desktopIsThere(argc, argv))
         return 1;
 #endif
+#ifdef Q_OS_UNIX
+    // Before the application object, which would make a missing runtime folder on its own.
+    const QStringList folders = SingleInstance::defaultFolders();
+#endif
     TApplication application(argc, argv);
 #ifdef Q_OS_UNIX
-    // Watched before the lock is taken, so that no signal can leave the lock and socket behind.
-    TerminationSignals sessionEnd;
-    SingleInstance instance(SingleInstance::defaultFolders());
+    SingleInstance instance(folders);
     if (!instance.claim())
         return 0;
     // Both arrive through the event loop, once the forms exist.
     QObject::connect(&instance, &SingleInstance::showRequested, [] { bringToFront(Form1); });
     // The end of the session closes the calendar window as its exit button does.
     QObject::connect(&sessionEnd, &TerminationSignals::received, [] { Form1->close(); });
+    sessionEnd.startDelivery();
 #endif
 #ifdef Q_OS_WIN
     WindowsSingleInstance instance;

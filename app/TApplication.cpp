@@ -8,6 +8,10 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("quendra"));
@@ -15,6 +19,11 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // Only the main form ends the program; the other forms hide when closed.
     setQuitOnLastWindowClosed(false);
     installErrorReport([this](const QString &message) { handleException(message); });
+#ifdef Q_OS_UNIX
+    // A file that would grow past the size limit (or a quota) fails its write, which the error
+    // report shows; the signal's own default would end the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 TApplication::~TApplication()

@@ -33,6 +33,18 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
         return;
     }
     writeEnd = m_pipe[1];
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : Signals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+void TerminationSignals::startDelivery()
+{
+    if (m_pipe[0] < 0)
+        return;
     m_notifier = std::make_unique<QSocketNotifier>(m_pipe[0], QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
         char bytes[16];
@@ -40,12 +52,6 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
         }
         emit received();
     });
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : Signals)
-        ::sigaction(signal, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()

@@ -8,8 +8,10 @@
 class QSocketNotifier;
 
 // SIGTERM, SIGINT and SIGHUP, which a session sends its programs when it ends, delivered as a Qt
-// signal on the event loop instead of ending the process where it stands. The handler only writes
-// a byte to a pipe that the event loop watches.
+// signal on the event loop instead of ending the process where it stands. They are caught from
+// construction on, which needs no application object, so that the program can do it before
+// anything that takes time; the handler only writes a byte to a pipe, which keeps what arrives
+// until delivery starts.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,10 @@ class TerminationSignals : public QObject
 public:
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
+
+    // Delivers what arrived so far and whatever arrives later as `received`, through the event
+    // loop of the application object, which must exist by then.
+    void startDelivery();
 
 signals:
     void received();

@@ -53,6 +53,9 @@ bool syncFolder(const QString &)
 
 void saveTextFile(const QString &path, const QByteArray &bytes)
 {
+    // A bare name would land in whatever the working folder happens to be.
+    if (QFileInfo(path).isRelative())
+        throw EFCreateError(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw EFCreateError(path);
@@ -66,6 +69,7 @@ void saveTextFile(const QString &path, const QByteArray &bytes)
     // All that is left to fail is putting the file in its place under its name.
     if (!file.commit())
         throw EFCreateError(path);
-    if (!syncFolder(QFileInfo(path).absolutePath()))
+    // The folder that the new file was renamed in, the link's target's where `path` is a link.
+    if (!syncFolder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath()))
         throw EWriteError();
 }

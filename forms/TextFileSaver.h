@@ -23,5 +23,6 @@ public:
 // Replaces the file at `path` with exactly `bytes`. They go to a temporary file beside it that
 // takes the file's place only once written and synced to the disk, so after a failed write,
 // sync or rename the old file is as it was. The folder is synced last: should that fail, the
-// new file is in place but may not survive a power cut, and that is reported too.
+// new file is in place but may not survive a power cut, and that is reported too. A relative path
+// cannot be created. Where the path is a symbolic link, its target is replaced and the link kept.
 void saveTextFile(const QString &path, const QByteArray &bytes);

@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 
-#include <csignal>
 #include <functional>
 
 #include <sys/resource.h>
@@ -11,8 +10,8 @@
 #include <unistd.h>
 
 // Runs `work` in a child process that may not make any file longer than `bytes`, and returns
-// what it returned. SIGXFSZ is ignored there, so a write beyond the limit fails as on a full
-// disk instead of ending the child.
+// what it returned, or "child failed" when the child did not end by itself: a write beyond the
+// limit ends it unless SIGXFSZ is ignored, as the application object does.
 inline QByteArray inChildWithFileSizeLimit(rlim_t bytes, const std::function<QByteArray()> &work)
 {
     int channel[2];
@@ -21,7 +20,6 @@ inline QByteArray inChildWithFileSizeLimit(rlim_t bytes, const std::function<QBy
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit = {bytes, bytes};
         QByteArray result = setrlimit(RLIMIT_FSIZE, &limit) == 0 ? work() : "no limit";
         while (!result.isEmpty()) {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "XvfbServer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,8 +29,11 @@ private slots:
     void secondStartShowsTheFirst();
     void sessionEndClosesTheWindow_data();
     void sessionEndClosesTheWindow();
+    void signalAtAnyMomentOfTheStart_data();
+    void signalAtAnyMomentOfTheStart();
     void noDesktopIsSaidPlainly_data();
     void noDesktopIsSaidPlainly();
+    void brokenXConnectionLeavesNothingBehind();
     void runningOutOfDescriptorsDoesNotDeafen();
 
 private:
@@ -37,6 +42,8 @@ private:
     // Waits for the first start to listen at `socketPath`; fails the test if it ends instead.
     bool waitUntilListening(QProcess &first, const QString &socketPath);
     void endWithSignal(QProcess &process, int signal);
+    // The environment of a start on the X server `display`, with no session bus to find.
+    QProcessEnvironment onXServer(const QString &display) const;
     QString path(const QString &folder, const char *kind) const
     {
         return QDir(folder).filePath(QStringLiteral("quendra-%1.%2").arg(::geteuid()).arg(kind));
@@ -84,6 +91,8 @@ std::unique_ptr<QProcess> TestQuendraProcess::start(const QProcessEnvironment &e
     auto process = std::make_unique<QProcess>();
     process->setProgram(QStringLiteral(QUENDRA_PROGRAM));
     process->setProcessEnvironment(environment);
+    // Nothing may land here: it is no folder of the program's.
+    process->setWorkingDirectory(top->path());
     if (descriptorLimit > 0) {
         process->setChildProcessModifier([descriptorLimit] {
             rlimit limit;
@@ -116,6 +125,16 @@ void TestQuendraProcess::endWithSignal(QProcess &process, int signal)
     QCOMPARE(process.exitCode(), 0);
 }
 
+QProcessEnvironment TestQuendraProcess::onXServer(const QString &display) const
+{
+    QProcessEnvironment session = environment;
+    session.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    session.insert(QStringLiteral("DISPLAY"), display);
+    session.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + top->filePath(QStringLiteral("no-bus")));
+    return session;
+}
+
 void TestQuendraProcess::secondStartShowsTheFirst_data()
 {
     QTest::addColumn<QString>("fault");
@@ -123,6 +142,8 @@ void TestQuendraProcess::secondStartShowsTheFirst_data()
     QTest::newRow("none") << QString() << false;
     QTest::newRow("runtime folder not set") << QStringLiteral("unset") << true;
     QTest::newRow("runtime folder missing") << QStringLiteral("missing") << true;
+    QTest::newRow("runtime folder missing, its parent there") << QStringLiteral("absent") << true;
+    QTest::newRow("runtime folder a relative path") << QStringLiteral("relative") << true;
     QTest::newRow("runtime folder is a file") << QStringLiteral("file") << true;
     QTest::newRow("others can enter the runtime folder") << QStringLiteral("open") << true;
     QTest::newRow("a folder at the socket's path") << QStringLiteral("socket folder") << true;
@@ -147,6 +168,11 @@ void TestQuendraProcess::secondStartShowsTheFirst()
         session.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     } else if (fault == QLatin1String("missing")) {
         session.insert(QStringLiteral("XDG_RUNTIME_DIR"), top->filePath(QStringLiteral("no/such")));
+    } else if (fault == QLatin1String("absent")) {
+        session.insert(QStringLiteral("XDG_RUNTIME_DIR"), top->filePath(QStringLiteral("absent")));
+    } else if (fault == QLatin1String("relative")) {
+        // A usable folder, were it taken from the working folder.
+        session.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("runtime"));
     } else if (fault == QLatin1String("file")) {
         QVERIFY(QDir(runtime).removeRecursively());
         QFile file(runtime);
@@ -176,6 +202,8 @@ void TestQuendraProcess::secondStartShowsTheFirst()
     // What went wrong with the runtime folder is said, not passed over.
     const QString said = QString::fromLocal8Bit(first->readAllStandardError());
     QCOMPARE(said.contains(QLatin1String("cannot use the folder")), inFallback);
+    // A runtime folder is the session's to make.
+    QVERIFY(!QFileInfo::exists(top->filePath(QStringLiteral("absent"))));
     started.push_back(std::move(first));
     started.push_back(std::move(second));
 }
@@ -199,35 +227,115 @@ void TestQuendraProcess::sessionEndClosesTheWindow()
     started.push_back(std::move(first));
 }
 
+void TestQuendraProcess::signalAtAnyMomentOfTheStart_data()
+{
+    // The function at whose first call the program is stopped (tests/pause_at.cpp).
+    QTest::addColumn<QByteArray>("pauseAt");
+    QTest::newRow("while the application object loads its platform") << QByteArray("dlopen");
+    QTest::newRow("while the lock is taken") << QByteArray("flock");
+    QTest::newRow("once the socket is bound, before the forms") << QByteArray("listen");
+    QTest::newRow("at the event loop's first turn") << QByteArray("poll");
+}
+
+void TestQuendraProcess::signalAtAnyMomentOfTheStart()
+{
+    QFETCH(QByteArray, pauseAt);
+    QProcessEnvironment session = environment;
+    session.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PAUSE_AT_LIBRARY));
+    session.insert(QStringLiteral("QUENDRA_PAUSE_AT"), QString::fromLatin1(pauseAt));
+    // The sanitizer build's runtime would insist on coming before the preloaded library.
+    session.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    auto process = start(session);
+    started.push_back(std::move(process));
+    QProcess &first = *started.back();
+    QVERIFY(first.waitForStarted());
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(first.processId());
+    const auto stopped = [&] {
+        QFile file(stat);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(") T ");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(stopped(), 15000);
+
+    // Held while the program is stopped, and so taken at that very point once it goes on.
+    QCOMPARE(::kill(pid_t(first.processId()), SIGTERM), 0);
+    QCOMPARE(::kill(pid_t(first.processId()), SIGCONT), 0);
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+    QVERIFY(QDir(runtime).isEmpty());
+    QVERIFY(QDir(fallback).isEmpty());
+}
+
 void TestQuendraProcess::noDesktopIsSaidPlainly_data()
 {
     QTest::addColumn<QString>("platform");
+    // Null: DISPLAY unset. "%1" stands for a live X server's display with one screen.
     QTest::addColumn<QString>("display");
     QTest::newRow("no DISPLAY") << QString() << QString();
+    QTest::newRow("an empty DISPLAY") << QString() << QStringLiteral("");
     QTest::newRow("a display that is not there") << QString() << QStringLiteral(":59999");
     QTest::newRow("X11 chosen, a display that is not there")
         << QStringLiteral("xcb") << QStringLiteral(":59999");
+    QTest::newRow("a host that does not exist")
+        << QString() << QStringLiteral("no-such-host.invalid:0");
     QTest::newRow("a display name that is no name") << QString() << QStringLiteral("nonsense");
+    QTest::newRow("control characters") << QString() << QStringLiteral("\x01:\t");
+    QTest::newRow("a screen that the live server does not have")
+        << QString() << QStringLiteral("%1.7");
+    QTest::newRow("X11 chosen, a screen that the live server does not have")
+        << QStringLiteral("xcb") << QStringLiteral("%1.1");
 }
 
 void TestQuendraProcess::noDesktopIsSaidPlainly()
 {
     QFETCH(QString, platform);
     QFETCH(QString, display);
-    QProcessEnvironment session = environment;
+    XvfbServer server;
+    QString failure;
+    if (display.contains(QLatin1String("%1"))) {
+        if (!server.start(&failure))
+            QSKIP(qPrintable(failure));
+        display = display.arg(server.display());
+    }
+    QProcessEnvironment session = onXServer(display);
     session.remove(QStringLiteral("QT_QPA_PLATFORM"));
     if (!platform.isEmpty())
         session.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    if (!display.isEmpty())
-        session.insert(QStringLiteral("DISPLAY"), display);
+    if (display.isNull())
+        session.remove(QStringLiteral("DISPLAY"));
     auto process = start(session);
     QVERIFY(process->waitForFinished(20000));
+    // An abort would be a crash here, and leave a core.
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
     QCOMPARE(process->exitCode(), 1);
     QVERIFY(QString::fromLocal8Bit(process->readAllStandardError())
                 .contains(QLatin1String("there is no desktop to show the window on")));
     QVERIFY(QDir(runtime).isEmpty());
     started.push_back(std::move(process));
+}
+
+// Qt's X11 platform ends the program with exit(1) when its connection breaks, past every
+// destructor on the stack.
+void TestQuendraProcess::brokenXConnectionLeavesNothingBehind()
+{
+    XvfbServer server;
+    QString failure;
+    if (!server.start(&failure))
+        QSKIP(qPrintable(failure));
+    auto first = start(onXServer(server.display()));
+    QVERIFY(waitUntilListening(*first, path(runtime, "socket")));
+    // Time for the first frame, with its fonts, and the work that waits for it.
+    QTest::qWait(2000);
+    QVERIFY(server.crash());
+    QVERIFY(first->waitForFinished(20000));
+    const QString said = QString::fromLocal8Bit(first->readAllStandardError());
+    QCOMPARE(first->exitStatus(), QProcess::NormalExit);
+    QVERIFY2(first->exitCode() == 1, qPrintable(said));
+    QVERIFY2(said.contains(QLatin1String("X11 connection broke")), qPrintable(said));
+    // The sanitizer build's leak check runs at that exit too.
+    QVERIFY2(!said.contains(QLatin1String("LeakSanitizer")), qPrintable(said));
+    QVERIFY(QDir(runtime).isEmpty());
+    started.push_back(std::move(first));
 }
 
 void TestQuendraProcess::runningOutOfDescriptorsDoesNotDeafen()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FirstFrame.h"
 #include "Unit1.h"
 
 #include <QJsonArray>
@@ -43,6 +44,8 @@ private slots:
     void cleanup();
     void followsTheScreens_data();
     void followsTheScreens();
+    void screenChangeAtAnyMomentOfTheStart_data();
+    void screenChangeAtAnyMomentOfTheStart();
 };
 
 void TestScreenChanges::cleanup()
@@ -94,6 +97,47 @@ void TestScreenChanges::followsTheScreens()
     QVERIFY(setScreens(after));
     QTRY_COMPARE(Form1->pos(), placeAfter);
     QCOMPARE(Form1->size(), QSize(194, 188));
+}
+
+void TestScreenChanges::screenChangeAtAnyMomentOfTheStart_data()
+{
+    // How far the start has come when the screens change.
+    QTest::addColumn<int>("moment");
+    QTest::newRow("the window made, not yet shown") << 0;
+    QTest::newRow("shown, before any event") << 1;
+    QTest::newRow("exposed") << 2;
+    QTest::newRow("its first frame's steps run") << 3;
+}
+
+void TestScreenChanges::screenChangeAtAnyMomentOfTheStart()
+{
+    QFETCH(int, moment);
+    const QJsonArray fullHd{screen("a", {0, 0, 1920, 1080})};
+    const struct {
+        QJsonArray screens;
+        QPoint place;
+    } changes[] = {{{screen("a", {0, 0, 1366, 768})}, {932, 520}},
+                   {{screen("b", {0, 0, 1280, 720})}, {846, 472}},
+                   {{screen("a", {0, 0, 1024, 768})}, {590, 520}},
+                   {fullHd, {1486, 832}}};
+    for (const auto &change : changes) {
+        QVERIFY(setScreens(fullHd));
+        QCoreApplication::processEvents();
+        Form1 = new TForm1;
+        if (moment >= 1)
+            Form1->show();
+        if (moment >= 2)
+            QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        if (moment >= 3)
+            QTRY_VERIFY(FirstFrame::of(Form1).hasRun());
+        QVERIFY(setScreens(change.screens));
+        QCoreApplication::processEvents();
+        QCOMPARE(Form1->pos(), change.place);
+        if (moment >= 1)
+            QCOMPARE(Form1->windowHandle()->framePosition(), change.place);
+        delete Form1;
+        Form1 = nullptr;
+    }
 }
 
 QTEST_MAIN(TestScreenChanges)

@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +85,7 @@ private slots:
     void manySilentConnectionsDoNotDeafen();
     void runningOutOfDescriptorsDoesNotDeafen();
     void endOfRunRemovesLockAndSocket();
+    void exitWithoutUnwindingRemovesLockAndSocket();
 
 private:
     // A later start in this process, run on a thread of its own so that the first one's event
@@ -369,6 +371,24 @@ void TestSingleInstance::endOfRunRemovesLockAndSocket()
         QVERIFY(QFileInfo::exists(runtimePath("lock")));
         QVERIFY(QFileInfo::exists(runtimePath("socket")));
     }
+    QVERIFY(!QFileInfo::exists(runtimePath("lock")));
+    QVERIFY(!QFileInfo::exists(runtimePath("socket")));
+}
+
+// As Qt's X11 platform ends the program when its connection breaks: exit() from deep inside,
+// with the instance still alive on the stack.
+void TestSingleInstance::exitWithoutUnwindingRemovesLockAndSocket()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SingleInstance first(folders());
+        std::exit(first.claim() && QFileInfo::exists(runtimePath("socket")) ? 1 : 2);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 1);
     QVERIFY(!QFileInfo::exists(runtimePath("lock")));
     QVERIFY(!QFileInfo::exists(runtimePath("socket")));
 }

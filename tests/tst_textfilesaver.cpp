@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -28,6 +29,7 @@ class TestTextFileSaver : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void writesExactlyTheBytes_data();
     void writesExactlyTheBytes();
@@ -35,11 +37,20 @@ private slots:
     void fileThatCannotBeCreated();
     void writeFailingPartWayKeepsTheOldFile_data();
     void writeFailingPartWayKeepsTheOldFile();
+    void bareNameIsRefused();
+    void linkIsWrittenThrough();
 
 private:
     void put(const QString &name, const QByteArray &bytes);
     std::unique_ptr<QTemporaryDir> folder;
 };
+
+void TestTextFileSaver::initTestCase()
+{
+    // As the application object has it, so that a write beyond a file size limit fails instead
+    // of ending the test.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void TestTextFileSaver::init()
 {
@@ -125,6 +136,31 @@ void TestTextFileSaver::writeFailingPartWayKeepsTheOldFile()
     QCOMPARE(inChildWithFileSizeLimit(rlim_t(limit), [&] { return trySave(path, "1080"); }),
              QByteArray("Stream write error"));
     QCOMPARE(folderContents(folder->path()), after);
+}
+
+// Where no data folder is known only the name is left, which names no place of the user's.
+void TestTextFileSaver::bareNameIsRefused()
+{
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder->path()));
+    const QByteArray outcome = trySave("qndsh.dat", "1080");
+    QVERIFY(QDir::setCurrent(working));
+    QCOMPARE(outcome, QByteArray("Unable to create file \"qndsh.dat\""));
+    QCOMPARE(folderContents(folder->path()), Contents());
+}
+
+// The user's own data folder may hold a link of the user's making; the link stays and its target
+// takes the bytes, as QSaveFile keeps links.
+void TestTextFileSaver::linkIsWrittenThrough()
+{
+    QVERIFY(QDir(folder->path()).mkdir("elsewhere"));
+    const QString target = folder->filePath("elsewhere/width");
+    put("elsewhere/width", "1366");
+    QVERIFY(QFile::link(target, folder->filePath("qndsh.dat")));
+    QCOMPARE(trySave(folder->filePath("qndsh.dat"), "1920"), QByteArray("saved"));
+    QVERIFY(QFileInfo(folder->filePath("qndsh.dat")).isSymLink());
+    QCOMPARE(QFileInfo(folder->filePath("qndsh.dat")).symLinkTarget(), target);
+    QCOMPARE(folderContents(folder->filePath("elsewhere")), Contents({{"width", "1920"}}));
 }
 
 QTEST_APPLESS_MAIN(TestTextFileSaver)
