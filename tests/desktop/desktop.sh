@@ -779,32 +779,31 @@ desk_start_session_bus() {
     export DBUS_SESSION_BUS_ADDRESS
 }
 
+# desk_start_wm_session_bus NAME: a session bus with the window manager's home and configuration
+# folders (never the user's), for the desktop programs that keep their settings behind it.
+desk_start_wm_session_bus() {
+    mkdir -p "$DESK_TMP/wm-home/.config"
+    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config desk_start_session_bus ||
+        { desk_note "no session bus for $1"; return 1; }
+}
+
 # Starts xfwm4, the Xfce window manager, with its stock settings (never the user's) behind a
 # session bus of its own, and without its compositor, which Xvfb cannot feed; waits until it
 # manages windows.
 desk_start_xfwm4() {
-    mkdir -p "$DESK_TMP/wm-home/.config"
-    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config desk_start_session_bus ||
-        { desk_note "no session bus for xfwm4"; return 1; }
-    desk__launch_wm xfwm4 --compositor=off --sm-client-disable
+    desk_start_wm_session_bus xfwm4 && desk__launch_wm xfwm4 --compositor=off --sm-client-disable
 }
 
 # Starts kwin_x11, KDE Plasma's X11 window manager, with its stock settings behind a session bus of
 # its own and without compositing, which Xvfb cannot feed; waits until it manages windows.
 desk_start_kwin() {
-    mkdir -p "$DESK_TMP/wm-home/.config"
-    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config desk_start_session_bus ||
-        { desk_note "no session bus for kwin_x11"; return 1; }
-    KWIN_COMPOSE=N desk__launch_wm kwin_x11 --replace
+    desk_start_wm_session_bus kwin_x11 && KWIN_COMPOSE=N desk__launch_wm kwin_x11 --replace
 }
 
 # Starts mutter, GNOME's window manager, as an X11 window manager with its stock settings behind a
 # session bus of its own; waits until it manages windows.
 desk_start_mutter() {
-    mkdir -p "$DESK_TMP/wm-home/.config"
-    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config desk_start_session_bus ||
-        { desk_note "no session bus for mutter"; return 1; }
-    desk__launch_wm mutter --x11 --replace --sm-disable
+    desk_start_wm_session_bus mutter && desk__launch_wm mutter --x11 --replace --sm-disable
 }
 
 desk__tint2_window() {

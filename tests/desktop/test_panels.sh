@@ -35,15 +35,15 @@ xfce4-panel)
 lxqt-panel)
     mkdir -p "$home/.config/lxqt"
     cp "$DESK_DIR/lxqt-panel/panel.conf" "$home/.config/lxqt/"
-    HOME=$home XDG_CONFIG_HOME=$home/.config desk_start_session_bus &&
-        desk_start_wm || desk_abort "the desktop starts (Xvfb, openbox)"
+    desk_start_wm_session_bus "$panel_program" && desk_start_wm ||
+        desk_abort "the desktop starts (Xvfb, openbox)"
     panel_class=lxqt-panel
     ;;
 mate-panel)
     # Its settings are dconf's, its notification area a program of its own, both reached over
     # the session bus.
-    HOME=$home XDG_CONFIG_HOME=$home/.config desk_start_session_bus &&
-        desk_start_wm || desk_abort "the desktop starts (Xvfb, openbox)"
+    desk_start_wm_session_bus "$panel_program" && desk_start_wm ||
+        desk_abort "the desktop starts (Xvfb, openbox)"
     panel_class=Mate-panel
     ;;
 *) desk_abort "the panel is the second argument: xfce4-panel, lxqt-panel or mate-panel" \
@@ -55,11 +55,12 @@ desk__track "$panel_pid"
 DESK_PIDS+=("$panel_pid")
 panel=
 panel_window() { panel=$(desk__visible_window "$panel_pid" "$panel_class") && [ -n "$panel" ]; }
-watcher_up() {
+watcher_get() {
     gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path \
         /StatusNotifierWatcher --method org.freedesktop.DBus.Properties.Get \
-        org.kde.StatusNotifierWatcher IsStatusNotifierHostRegistered 2>/dev/null | grep -q true
+        org.kde.StatusNotifierWatcher "$1" 2>/dev/null
 }
+watcher_up() { watcher_get IsStatusNotifierHostRegistered | grep -q true; }
 desk_wait_for "$DESK_TIMEOUT" panel_window && desk_wait_for "$DESK_TIMEOUT" watcher_up || {
     desk__show_log "$DESK_TMP/panel.log"
     desk_abort "$panel_program shows with its notification area"
@@ -68,12 +69,7 @@ desk_wait_for "$DESK_TIMEOUT" panel_window && desk_wait_for "$DESK_TIMEOUT" watc
 DESK_APP_ENV=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
 desk_start_program "$title_pattern" "$program" || desk_abort "the calendar window shows"
 win=$DESK_APP_WIN
-items() {
-    gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path \
-        /StatusNotifierWatcher --method org.freedesktop.DBus.Properties.Get \
-        org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems 2>/dev/null
-}
-registered() { [[ $(items) == *StatusNotifierItem* ]]; }
+registered() { [[ $(watcher_get RegisteredStatusNotifierItems) == *StatusNotifierItem* ]]; }
 desk_check "the icon is registered with the panel's watcher" desk_wait_for 5 registered
 
 # Where the icon shows: MATE's notification area is a window of its own; the others' is their
