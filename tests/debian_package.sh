@@ -49,7 +49,7 @@ build() {
         cd quendra
         dpkg-buildpackage -us -uc"
   ' - "$base" "$work" "$(nproc)" >"$out/build.log" 2>&1 || { tail -60 "$out/build.log"; return 1; }
-  cp "$work"/upper/build/quendra_* "$out/"
+  find "$work/upper/build" -maxdepth 1 -type f -exec cp -t "$out" {} +
 }
 check "dpkg-buildpackage -us -uc with the tests, in a root with only the Build-Depends" build ||
   exit 1
