@@ -24,7 +24,7 @@ check() {
   if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
 }
 
-dsc=$(bash "$src/scripts/source-package.sh" "$work/source" 2>"$out/source.log") ||
+bash "$src/scripts/source-package.sh" "$work/source" >"$out/source.log" 2>&1 ||
   { cat "$out/source.log"; exit 1; }
 base=$(bash "$src/scripts/package-base.sh")
 echo "build root: $base"
