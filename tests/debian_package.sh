@@ -1,37 +1,66 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package as a packager would (dpkg-buildpackage -b -us -uc) from a copy of the
-# source tree in a temporary folder, and checks it: lintian reports no error or warning, the
-# package depends on the platform plugins and the SVG icon engine, and the packaged program finds
-# its libraries and is hardened. The package's own tests are left out: the suite runs them.
-# Usage: debian_package.sh SOURCE_DIR
+# Builds the Debian package as a sponsor would: the source package of the working tree
+# (scripts/source-package.sh), built with its tests in a clean build root that holds only what
+# debian/control asks for (scripts/package-base.sh), so that a missing Build-Depends fails here.
+# Then checks it: lintian reports no error or warning, the package depends on the platform plugins
+# and the SVG icon engine and recommends the About text's face, and the packaged program finds its
+# libraries and is hardened. What was built stays in OUT_DIR, the build log with it.
+# Usage: debian_package.sh SOURCE_DIR OUT_DIR
 set -euo pipefail
-src=$1
+src=$1 out=$2
+if [ "$(id -u)" -ne 0 ]; then
+  echo "skipped: only root can make and enter a build root"
+  exit 77
+fi
+rm -rf "$out"
+mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quendra-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# What git tracks or would track, as it is in the working tree; build folders stay behind.
-mkdir "$work/quendra"
-(cd "$src" && git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
-  tar --null -T - -cf -) | tar -C "$work/quendra" -xf -
 
 fail=0
 check() {
   local what=$1; shift
   if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
 }
+
+bash "$src/scripts/source-package.sh" "$work/source" >"$out/source.log" 2>&1 ||
+  { cat "$out/source.log"; exit 1; }
+base=$(bash "$src/scripts/package-base.sh")
+echo "build root: $base"
+
+# The build root is the cached base under a throw-away layer, in mount and process namespaces of
+# its own, so that nothing of the build stays in the base or on the machine. The environment is
+# a build daemon's: no home, no display, the machine's own settings left outside.
 build() {
-  (cd "$work/quendra" &&
-    DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -b -us -uc) >"$work/build.log" 2>&1 ||
-    { tail -40 "$work/build.log"; return 1; }
+  mkdir "$work/upper" "$work/scratch" "$work/root"
+  unshare --mount --pid --fork --kill-child bash -euc '
+    base=$1 work=$2 jobs=$3
+    root=$work/root
+    mount -t overlay overlay -o "lowerdir=$base,upperdir=$work/upper,workdir=$work/scratch" "$root"
+    mount -t proc proc "$root/proc"
+    mount --rbind /dev "$root/dev"
+    mkdir "$root/build"
+    cp "$work"/source/quendra_* "$root/build/"
+    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/sbuild-nonexistent LANG=C.UTF-8 \
+      DEB_BUILD_OPTIONS="parallel=$jobs" chroot "$root" sh -ec "
+        cd /build
+        dpkg-source -x quendra_*.dsc quendra
+        cd quendra
+        dpkg-buildpackage -us -uc"
+  ' - "$base" "$work" "$(nproc)" >"$out/build.log" 2>&1 || { tail -60 "$out/build.log"; return 1; }
+  find "$work/upper/build" -maxdepth 1 -type f -exec cp -t "$out" {} +
 }
-check "dpkg-buildpackage -b -us -uc" build || exit 1
-changes=$(echo "$work"/quendra_*.changes)
-deb=$(echo "$work"/quendra_*_*.deb)
+check "dpkg-buildpackage -us -uc with the tests, in a root with only the Build-Depends" build ||
+  exit 1
+grep -E 'tests passed, |\(Skipped\)$' "$out/build.log" || true
+arch=$(dpkg --print-architecture)
+changes=$(echo "$out"/quendra_*_"$arch".changes)
+deb=$(echo "$out"/quendra_*_"$arch".deb)
 
 # Informational and pedantic tags are shown for the packager to read; they do not fail.
 lintian_clean() {
-  lintian -EvIL +pedantic --fail-on error,warning "$changes" | tee "$work/lintian.log"
+  lintian -EvIL +pedantic --fail-on error,warning "$changes" | tee "$out/lintian.log"
 }
 check "lintian -EvIL +pedantic reports no error or warning" lintian_clean
 
@@ -40,14 +69,16 @@ echo "Depends: $depends"
 for package in qt6-qpa-plugins libqt6svg6; do
   check "depends on $package" grep -qE "(^|, )$package( |,|$)" <<<"$depends"
 done
+check "recommends fonts-dejavu-extra" grep -qE "(^|, )fonts-dejavu-extra( |,|$)" \
+  <<<"$(dpkg-deb -f "$deb" Recommends)"
 
-dpkg-deb -x "$deb" "$work/root"
+dpkg-deb -x "$deb" "$work/installed"
 for path in usr/bin/quendra usr/share/applications/quendra.desktop \
   usr/share/icons/hicolor/scalable/apps/quendra.svg usr/share/man/man1/quendra.1.gz \
   usr/share/metainfo/org.zorvane.quendra.metainfo.xml usr/share/doc/quendra/copyright; do
-  check "package holds /$path" test -f "$work/root/$path"
+  check "package holds /$path" test -f "$work/installed/$path"
 done
-binary=$work/root/usr/bin/quendra
+binary=$work/installed/usr/bin/quendra
 check "packaged program finds all its libraries" bash -c '! ldd "$1" | grep -F "not found"' - "$binary"
 check "hardening-check passes on the packaged program (no CET: Debian 12 links none)" \
   hardening-check --nocfprotection "$binary"

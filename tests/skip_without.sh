@@ -12,7 +12,7 @@ done
 [ $# -gt 1 ] || { echo "usage: $0 PROGRAM... -- COMMAND [ARGUMENT...]" >&2; exit 2; }
 shift
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "skipped: not installed: ${missing[*]} (see scripts/packages.txt)"
+  echo "skipped: not installed: ${missing[*]} (see scripts/packages-test.txt)"
   exit 77
 fi
 exec "$@"

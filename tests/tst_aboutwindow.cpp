@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <QFontInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +66,10 @@ private:
 
 void TestAboutWindow::initTestCase()
 {
+    // A run without a face proves nothing unless the face is really gone.
+    const QString missing = qEnvironmentVariable("QUENDRA_MISSING_FACE");
+    if (!missing.isEmpty())
+        QCOMPARE_NE(QFontInfo(QFont(missing)).family(), missing);
     // The calendar window is the main window, as at start-up.
     app.createForm<Form1>();
 }
@@ -123,6 +128,8 @@ void TestAboutWindow::labels()
     if (fixedSize.isValid()) {
         QCOMPARE(shown->size(), fixedSize);
         QCOMPARE(shown->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+        // The cell height becomes the font's size when the label is first drawn.
+        shown->grab();
         QCOMPARE(QFontMetrics(shown->font()).height(), 14);
     } else {
         // Sized to its text, in the window's font.

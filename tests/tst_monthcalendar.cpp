@@ -34,6 +34,16 @@ void sendWheel(TCalendar *calendar, int angle)
     QCoreApplication::sendEvent(calendar, &event);
 }
 
+// The first of the faces that fontconfig would stand another in for. A row in such a face would
+// measure the stand-in, so it is skipped instead.
+QString missingFace(const QStringList &families)
+{
+    for (const QString &family : families)
+        if (QFontInfo(QFont(family)).family() != family)
+            return family;
+    return {};
+}
+
 // Relative luminance and contrast ratio as WCAG 2 defines them.
 qreal luminance(QColor c)
 {
@@ -571,8 +581,8 @@ void TestMonthCalendar::noTextTouchesItsCellsEdge()
     QFETCH(QString, localeName);
     QFont font = QApplication::font();
     font.setFamilies(families);
-    for (const QString &family : families)
-        QCOMPARE(QFontInfo(QFont(family)).family(), family);
+    if (const QString missing = missingFace(families); !missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("not installed: the font ") + missing));
     const QLocale locale(localeName);
     calendar->setFont(font);
     calendar->setLocale(locale);
@@ -676,6 +686,8 @@ void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits()
     QFETCH(QString, family);
     QFETCH(QString, localeName);
     QFETCH(int, width);
+    if (!missingFace({family}).isEmpty())
+        QSKIP(qPrintable(QStringLiteral("not installed: the font ") + family));
     QFont font = QApplication::font();
     font.setFamily(family);
     const QLocale locale(localeName);

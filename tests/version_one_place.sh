@@ -16,7 +16,8 @@ no_copy() {
   [ -z "$copies" ] || { echo "$copies"; return 1; }
 }
 check "no source file spells out $version" no_copy
-check "debian/changelog is at $version" grep -qxF "quendra ($version) unstable; urgency=medium" \
+check "debian/changelog is at $version, with a Debian revision" \
+  grep -qxE "quendra \(${version//./\\.}-[0-9]+\) unstable; urgency=medium" \
   <(head -1 "$src/debian/changelog")
 check "AppStream release $version" \
   grep -qE "<release version=\"${version//./\\.}\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"/>" \

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Makes a clean Debian build root that holds only the buildd essentials and what apt-get build-dep
+# finds in debian/control, from the machine's own Debian archive, so that a build in it fails on a
+# missing Build-Depends. It goes into a cache folder outside the work tree, keyed by the suite, the
+# Build-Depends and this script, and is made only when that folder is missing. Prints the folder.
+# Needs root and mmdebstrap.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cache=${QUENDRA_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quendra}
+suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+build_depends=$(awk '/^Build-Depends:/ { on = 1; print; next } on && /^[ \t]/ { print; next }
+                     { on = 0 }' "$top/debian/control")
+key=$({ echo "$suite"; echo "$build_depends"; cat "$0"; } | sha256sum | cut -c1-12)
+root=$cache/package-base-$suite-$key
+if [ -d "$root" ]; then
+  echo "$root"
+  exit 0
+fi
+
+# The machine's binary entries for Debian's archive; none found leaves mmdebstrap its own
+# default, which is Debian's archive too.
+sources=$(mktemp)
+trap 'rm -f "$sources"' EXIT
+for f in /etc/apt/sources.list.d/*.sources; do
+  [ -e "$f" ] || continue
+  awk 'BEGIN { RS = ""; ORS = "\n\n" }
+       /(^|\n)Types:[^\n]*[ :]deb( |\n|$)/ && /(^|\n)URIs:[^\n]*debian/ {
+         sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb"); print }' "$f"
+done >"$sources"
+[ -f /etc/apt/sources.list ] && grep -E '^deb [^#]*debian' /etc/apt/sources.list >>"$sources"
+mirrors=()
+[ -s "$sources" ] && mirrors=("$sources")
+
+mkdir -p "$cache"
+rm -rf "$root.new"
+echo "Making the clean build root $root" >&2
+mmdebstrap --mode=root --variant=buildd --quiet \
+  --customize-hook='mkdir -p "$1/tmp/quendra/debian"' \
+  --customize-hook="copy-in $top/debian/control /tmp/quendra/debian" \
+  --customize-hook='chroot "$1" apt-get build-dep -y -q --no-install-recommends /tmp/quendra/' \
+  --customize-hook='rm -rf "$1/tmp/quendra"' \
+  "$suite" "$root.new" "${mirrors[@]}" >&2
+mv "$root.new" "$root"
+echo "$root"
