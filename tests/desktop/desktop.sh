@@ -763,20 +763,28 @@ desk_start_accessibility() {
 
 # --- other window managers ---------------------------------------------------------------------
 
-desk__session_bus_ready() { [ -s "$DESK_TMP/session-bus" ]; }
+desk__bus_ready() { [ -s "$DESK_TMP/$1" ]; }
+
+DESK_BUS_ADDRESS=
+
+# desk__start_bus NAME: a dbus-daemon of the session kind, its address written to $DESK_TMP/NAME;
+# sets DESK_BUS_ADDRESS to that address once it listens.
+desk__start_bus() {
+    : >"$DESK_TMP/$1"
+    dbus-daemon --session --nofork --nopidfile --print-address=1 >"$DESK_TMP/$1" \
+        2>"$DESK_TMP/$1.log" &
+    local pid=$!
+    desk__track "$pid"
+    DESK_PIDS+=("$pid")
+    desk_wait_for "$DESK_TIMEOUT" desk__bus_ready "$1" || return 1
+    DESK_BUS_ADDRESS=$(head -n 1 "$DESK_TMP/$1")
+}
 
 # Starts a session bus of the test's own, with the home and configuration folders given in the
 # environment, for desktop programs that keep their settings behind it; exports its address.
 desk_start_session_bus() {
-    : >"$DESK_TMP/session-bus"
-    dbus-daemon --session --nofork --nopidfile --print-address=1 >"$DESK_TMP/session-bus" \
-        2>"$DESK_TMP/session-bus.log" &
-    local pid=$!
-    desk__track "$pid"
-    DESK_PIDS+=("$pid")
-    desk_wait_for "$DESK_TIMEOUT" desk__session_bus_ready || return 1
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$DESK_TMP/session-bus")
-    export DBUS_SESSION_BUS_ADDRESS
+    desk__start_bus session-bus || return 1
+    export DBUS_SESSION_BUS_ADDRESS=$DESK_BUS_ADDRESS
 }
 
 # desk_start_wm_session_bus NAME: a session bus with the window manager's home and configuration
@@ -804,6 +812,34 @@ desk_start_kwin() {
 # session bus of its own; waits until it manages windows.
 desk_start_mutter() {
     desk_start_wm_session_bus mutter && desk__launch_wm mutter --x11 --replace --sm-disable
+}
+
+desk__shell_overview() {
+    gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell --method \
+        org.freedesktop.DBus.Properties."$1" org.gnome.Shell OverviewActive "${@:2}" 2>/dev/null
+}
+desk__shell_in_overview() { desk__shell_overview Get | grep -q true; }
+desk__shell_on_desktop() { desk__shell_overview Get | grep -q false; }
+
+# Starts GNOME Shell as the X11 window and compositing manager, with its stock settings and the
+# AppIndicator extension, the StatusNotifierItem host GNOME users add, behind a session bus of its
+# own; waits until it manages windows and has come up in its overview, then leaves the overview. Its compositor
+# draws with software GL. The shell asks the system bus for logind and its peers at start, and
+# the test's own stand-in bus, where none of them run, keeps it from the machine's.
+desk_start_gnome_shell() {
+    desk_start_wm_session_bus gnome-shell || return 1
+    desk__start_bus system-bus || return 1
+    export DBUS_SYSTEM_BUS_ADDRESS=$DESK_BUS_ADDRESS
+    HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config gsettings set \
+        org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']" || return 1
+    LIBGL_ALWAYS_SOFTWARE=1 desk__launch_wm gnome-shell --x11 --replace --sm-disable || return 1
+    desk_wait_for "$DESK_TIMEOUT" desk__shell_in_overview &&
+        desk__shell_overview Set '<false>' >/dev/null &&
+        desk_wait_for "$DESK_TIMEOUT" desk__shell_on_desktop && desk_holds 1 desk__shell_on_desktop &&
+        return 0
+    desk_note "gnome-shell did not leave its overview"
+    desk__show_log "$DESK_TMP/gnome-shell.log"
+    return 1
 }
 
 desk__tint2_window() {

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The notification-area icon in a desktop's own panel, which takes it as a StatusNotifierItem since
 # the panel runs the watcher itself: Xfce's (xfce4-panel under xfwm4), LXQt's (lxqt-panel) or
-# MATE's (mate-panel, its stock two panels), the last two under openbox. Registered, shown in the
-# panel, and a left click on it brings the hidden window back to its place.
-# Usage: test_panels.sh PATH/TO/quendra xfce4-panel|lxqt-panel|mate-panel
+# MATE's (mate-panel, its stock two panels), the last two under openbox, or GNOME Shell's top bar
+# with the AppIndicator extension. Registered, shown in the panel, and a left click on it brings
+# the hidden window back to its place.
+# Usage: test_panels.sh PATH/TO/quendra xfce4-panel|lxqt-panel|mate-panel|gnome-shell
 # The predicates below are called through desk_wait_for.
 # shellcheck disable=SC2317
 set -u -o pipefail
@@ -46,15 +47,24 @@ mate-panel)
         desk_abort "the desktop starts (Xvfb, openbox)"
     panel_class=Mate-panel
     ;;
-*) desk_abort "the panel is the second argument: xfce4-panel, lxqt-panel or mate-panel" \
-    "got: '$panel_program'" ;;
+gnome-shell)
+    # The shell is window manager and panel at once; its top bar is drawn by its compositor, with
+    # no window of its own.
+    desk_start_gnome_shell || desk_abort "the desktop starts (Xvfb, gnome-shell)"
+    ;;
+*) desk_abort "the panel is the second argument: xfce4-panel, lxqt-panel, mate-panel or" \
+    "gnome-shell; got: '$panel_program'" ;;
 esac
-HOME=$home XDG_CONFIG_HOME=$home/.config "$panel_program" >"$DESK_TMP/panel.log" 2>&1 &
-panel_pid=$!
-desk__track "$panel_pid"
-DESK_PIDS+=("$panel_pid")
 panel=
-panel_window() { panel=$(desk__visible_window "$panel_pid" "$panel_class") && [ -n "$panel" ]; }
+if [ "$panel_program" = gnome-shell ]; then
+    panel_window() { true; }
+else
+    HOME=$home XDG_CONFIG_HOME=$home/.config "$panel_program" >"$DESK_TMP/panel.log" 2>&1 &
+    panel_pid=$!
+    desk__track "$panel_pid"
+    DESK_PIDS+=("$panel_pid")
+    panel_window() { panel=$(desk__visible_window "$panel_pid" "$panel_class") && [ -n "$panel" ]; }
+fi
 watcher_get() {
     gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path \
         /StatusNotifierWatcher --method org.freedesktop.DBus.Properties.Get \
@@ -72,10 +82,28 @@ win=$DESK_APP_WIN
 registered() { [[ $(watcher_get RegisteredStatusNotifierItems) == *StatusNotifierItem* ]]; }
 desk_check "the icon is registered with the panel's watcher" desk_wait_for 5 registered
 
-# Where the icon shows: MATE's notification area is a window of its own; the others' is their
-# panel's first plugin, at its left end. Sets icon_x, icon_y and icon_area.
+# The first pixel of the picture's title bar in GNOME Shell's top bar, as "X Y".
+top_bar_icon() {
+    local shot
+    shot=$(desk_screenshot panel) &&
+        convert "$shot" -crop "${DESK_SCREEN%%x*}x32+0+0" +repage -depth 8 txt:- 2>/dev/null |
+        awk -F '[,: ]+' '/#/ { for (i = 1; i <= NF; i++) if ($i ~ /^#/) print $1, $2, $i }' |
+            while read -r x y colour; do
+                desk_near "${colour#\#}" "$bar_blue" 24 && echo "$x $y" && break
+            done
+}
+
+# Where the icon shows: MATE's notification area is a window of its own; GNOME Shell's is a part
+# of its top bar, found by the picture; the others' is their panel's first plugin, at its left
+# end. Sets icon_x, icon_y and icon_area.
 find_icon_area() {
     local area at size
+    if [ "$panel_program" = gnome-shell ]; then
+        read -r icon_x icon_y <<<"$(top_bar_icon)"
+        [ -n "$icon_x" ] || return 1
+        icon_area="16x16+$icon_x+$icon_y"
+        return 0
+    fi
     if [ "$panel_program" = mate-panel ]; then
         area=$(xdotool search --onlyvisible --classname '^notification-area-applet$' \
             2>/dev/null | head -n 1)

@@ -4,7 +4,7 @@
 # text box, at its place, without a frame, kept above an ordinary window that is clicked, back at
 # its place when the window manager moves it, out of the task bar, and back with its focus after
 # hide and show.
-# Usage: test_window_managers.sh PATH/TO/quendra openbox|xfwm4|kwin_x11|mutter
+# Usage: test_window_managers.sh PATH/TO/quendra openbox|xfwm4|kwin_x11|mutter|gnome-shell
 # The predicates below are called through desk_wait_for and desk_holds.
 # shellcheck disable=SC2317
 set -u -o pipefail
@@ -21,8 +21,9 @@ openbox) start_wm=desk_start_wm move_key=alt ;;
 xfwm4) start_wm=desk_start_xfwm4 move_key=alt ;;
 kwin_x11) start_wm=desk_start_kwin move_key=super ;;
 mutter) start_wm=desk_start_mutter move_key=super ;;
-*) desk_abort "the window manager is the second argument: openbox, xfwm4, kwin_x11 or mutter" \
-    "got: '$wm'" ;;
+gnome-shell) start_wm=desk_start_gnome_shell move_key=super ;;
+*) desk_abort "the window manager is the second argument: openbox, xfwm4, kwin_x11, mutter or" \
+    "gnome-shell; got: '$wm'" ;;
 esac
 
 title_pattern='^Quendra [|] 2[.]0[.]1[.]4R$'
