@@ -27,6 +27,8 @@ WallClockWatcher::WallClockWatcher(QObject *parent) : QObject(parent)
 WallClockWatcher::~WallClockWatcher()
 {
 #ifdef Q_OS_LINUX
+    // A notifier must never watch a closed descriptor, which the next open may reuse.
+    delete m_notifier;
     if (m_fd >= 0)
         close(m_fd);
 #endif

@@ -126,6 +126,9 @@ void TestGradientButton::stateMachine_data()
                                                        << "HCNN" << 0;
     QTest::newRow("leave and return while held") << "eplerl"
                                                  << "HCNHHN" << 1;
+    // A move that stays on the button tells it again that the pointer is inside.
+    QTest::newRow("moves on it while held") << "epeerl"
+                                            << "HCCCHN" << 1;
     QTest::newRow("hover only") << "elel"
                                 << "HNHN" << 0;
     QTest::newRow("release without press") << "erl"

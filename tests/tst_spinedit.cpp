@@ -96,6 +96,11 @@ void TestSpinEdit::typing_data()
     QTest::newRow("4294967295 reads as the maximum")
         << 0 << QString() << keys({}, "4294967295") << "4294967295" << 1920;
     QTest::newRow("a pasted line feed is not taken") << 300 << "1234\n" << keys({}) << "300" << 300;
+    // Around the widest number a 64-bit integer holds (19 digits, up to 9223372036854775807).
+    QTest::newRow("18 pasted nines read as the maximum")
+        << 300 << QString(18, '9') << keys({}) << QString(18, '9') << 1920;
+    QTest::newRow("19 pasted nines read as the maximum")
+        << 300 << QString(19, '9') << keys({}) << QString(19, '9') << 1920;
     QTest::newRow("310 pasted digits read as the maximum")
         << 300 << QString(310, '9') << keys({}) << QString(310, '9') << 1920;
     QTest::newRow("- and 400 pasted nines read as 0")

@@ -21,18 +21,30 @@ QImage drawnAt(const QString &drawing, int box, int pixels, int corner)
     return image;
 }
 
-// The icon as a tray paints it: into its slot, on a surface with the screen's pixel ratio.
-QImage paintedInSlot(const QIcon &icon, int slot, qreal ratio)
+// The icon as a tray paints it: into its slot, on a surface with the screen's pixel ratio, which
+// reaches `margin` device-independent pixels beyond the slot on every side, as a tray's own
+// surface does.
+QImage paintedInSlot(const QIcon &icon, int slot, qreal ratio, int margin = 0)
 {
-    const int box = qRound(slot * ratio);
+    const int box = qRound((slot + 2 * margin) * ratio);
     QImage image(box, box, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    icon.paint(&painter, QRect(0, 0, slot, slot));
+    icon.paint(&painter, QRect(margin, margin, slot, slot));
     painter.end();
     image.setDevicePixelRatio(1.0);
     return image;
+}
+
+// "" when no pixel outside the square `inner` is drawn on.
+QString inkOutside(const QImage &image, const QRect &inner)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!inner.contains(x, y) && qAlpha(image.pixel(x, y)) != 0)
+                return QStringLiteral("pixel %1,%2 outside the slot is drawn").arg(x).arg(y);
+    return {};
 }
 
 // "" when every channel of every pixel is within 2 of the other image's.
@@ -128,9 +140,14 @@ void TestTrayIcon::sharpAtEverySize()
     QFETCH(QString, drawing);
     QFETCH(int, pixels);
     QFETCH(int, corner);
-    const QImage image = paintedInSlot(Form1->TrayIcon1->icon(), slot, ratio);
+    const int margin = 4;
+    const QImage surface = paintedInSlot(Form1->TrayIcon1->icon(), slot, ratio, margin);
+    const int box = qRound(slot * ratio);
+    const QRect inSlot(qRound(margin * ratio), qRound(margin * ratio), box, box);
+    const QString outside = inkOutside(surface, inSlot);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside));
     const QString difference =
-        firstDifference(image, drawnAt(drawing, image.width(), pixels, corner));
+        firstDifference(surface.copy(inSlot), drawnAt(drawing, box, pixels, corner));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

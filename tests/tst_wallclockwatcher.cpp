@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WallClockWatcher.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/timex.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Steps the wall clock one nanosecond forward and back: the kernel counts each step as the clock
+// being set, as it does for a real change, yet the machine's time ends as it was. A step of
+// nothing at all is not counted. Needs CAP_SYS_TIME.
+int stepClockForthAndBack()
+{
+    timex step = {};
+    step.modes = ADJ_SETOFFSET | ADJ_NANO;
+    step.time.tv_usec = 1;
+    if (clock_adjtime(CLOCK_REALTIME, &step) < 0)
+        return errno;
+    step.time.tv_sec = -1;
+    step.time.tv_usec = 999'999'999;
+    return clock_adjtime(CLOCK_REALTIME, &step) < 0 ? errno : 0;
+}
+
+} // namespace
+
+// The kernel's own notice of a clock change reaches the watcher, again and again.
+class TestWallClockWatcher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tellsEachClockSet();
+    void tellsNothingWithoutAChange();
+};
+
+void TestWallClockWatcher::tellsEachClockSet()
+{
+    WallClockWatcher watcher;
+    QSignalSpy told(&watcher, &WallClockWatcher::clockSet);
+    for (int n = 1; n <= 2; ++n) {
+        if (const int error = stepClockForthAndBack(); error == EPERM)
+            QSKIP("setting the clock needs CAP_SYS_TIME");
+        else
+            QVERIFY2(error == 0, strerror(error));
+        QTRY_COMPARE(told.count(), n);
+    }
+}
+
+void TestWallClockWatcher::tellsNothingWithoutAChange()
+{
+    WallClockWatcher watcher;
+    QSignalSpy told(&watcher, &WallClockWatcher::clockSet);
+    QTest::qWait(200);
+    QCOMPARE(told.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestWallClockWatcher)
+#include "tst_wallclockwatcher.moc"
