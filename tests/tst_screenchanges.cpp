@@ -4,8 +4,11 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScreen>
 #include <QTest>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -29,6 +32,11 @@ bool setScreens(const QJsonArray &screens)
     if (!setConfiguration)
         return false;
     setConfiguration({{"screens", screens}}, native);
+    // The platform makes only a newly added first screen primary; a desktop tells of a swap too.
+    const QString first = screens.first().toObject().value("name").toString();
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->name() == first && screen != QGuiApplication::primaryScreen())
+            QWindowSystemInterface::handlePrimaryScreenChanged(screen->handle());
     return true;
 }
 
@@ -79,6 +87,12 @@ void TestScreenChanges::followsTheScreens_data()
     QTest::newRow("the primary screen that held the place is removed")
         << QJsonArray{fullHd, screen("b", {1920, 0, 1366, 768})} << QPoint(1486, 832)
         << QJsonArray{screen("b", {1920, 0, 1366, 768})} << QPoint(2852, 520);
+    // Neither screen holds the place, so the window goes to the primary one, and follows it when
+    // the other one becomes primary with no screen changing.
+    const QJsonObject hd = screen("c", {1366, 0, 1280, 720});
+    QTest::newRow("the other screen becomes primary")
+        << QJsonArray{laptop, hd} << QPoint(932, 520) << QJsonArray{hd, laptop}
+        << QPoint(2212, 472);
 }
 
 void TestScreenChanges::followsTheScreens()
