@@ -181,23 +181,30 @@ void TestAboutWindow::creditDrawnCentredLineByLine()
 
 void TestAboutWindow::clicks_data()
 {
+    // Pressed at one place and released at another, or at the same place when none is given.
     QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QPoint>("releasedAt");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("background") << QPoint(4, 176) << Qt::LeftButton << true;
-    QTest::newRow("background, right button") << QPoint(4, 176) << Qt::RightButton << false;
-    QTest::newRow("credits") << QPoint(112, 40) << Qt::LeftButton << true;
-    QTest::newRow("LCL") << QPoint(104, 142) << Qt::LeftButton << false;
-    QTest::newRow("BGRA") << QPoint(108, 158) << Qt::LeftButton << false;
+    QTest::newRow("background") << QPoint(4, 176) << QPoint() << Qt::LeftButton << true;
+    QTest::newRow("background, right button")
+        << QPoint(4, 176) << QPoint() << Qt::RightButton << false;
+    QTest::newRow("credits") << QPoint(112, 40) << QPoint() << Qt::LeftButton << true;
+    QTest::newRow("pressed on the credits, released off them")
+        << QPoint(112, 40) << QPoint(4, 176) << Qt::LeftButton << false;
+    QTest::newRow("LCL") << QPoint(104, 142) << QPoint() << Qt::LeftButton << false;
+    QTest::newRow("BGRA") << QPoint(108, 158) << QPoint() << Qt::LeftButton << false;
 }
 
 void TestAboutWindow::clicks()
 {
     QFETCH(QPoint, at);
+    QFETCH(QPoint, releasedAt);
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, closes);
     showForm2();
-    QTest::mouseClick(Form2->windowHandle(), button, {}, at);
+    QTest::mousePress(Form2->windowHandle(), button, {}, at);
+    QTest::mouseRelease(Form2->windowHandle(), button, {}, releasedAt.isNull() ? at : releasedAt);
     QCOMPARE(Form2->isHidden(), closes);
     // Shown again, it is as it was.
     Form2->show();
