@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -13,50 +12,55 @@ namespace {
 
 const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
-const QString ItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
-const QString ItemPath = QStringLiteral("/StatusNotifierItem");
 const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // A watcher that has just taken its name may need a moment before it serves its object.
 constexpr int RetryMilliseconds = 100;
 constexpr int Tries = 50;
 
-QDBusMessage propertyOf(const QString &service, const QString &path, const QString &interface,
-                        const QString &name)
+QDBusMessage watcherProperty(const QString &name)
 {
-    QDBusMessage get =
-        QDBusMessage::createMethodCall(service, path, Properties, QStringLiteral("Get"));
-    get.setArguments({interface, name});
+    QDBusMessage get = QDBusMessage::createMethodCall(WatcherService, WatcherPath, Properties,
+                                                      QStringLiteral("Get"));
+    get.setArguments({WatcherService, name});
     return get;
 }
 
-QDBusMessage watcherProperty(const QString &name)
+// The unique bus names of the connections Qt serves its tray icons on, one for each icon it made,
+// named after the process and the icon's number. Known without asking the bus.
+QStringList ownItemNames()
 {
-    return propertyOf(WatcherService, WatcherPath, WatcherService, name);
-}
-
-// The same question Qt asks at start-up to choose between a StatusNotifierItem host and XEmbed.
-bool iconWentToStatusNotifierHost()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(WatcherService))
-        return false;
-    const QDBusReply<QDBusVariant> reply =
-        bus.call(watcherProperty(QStringLiteral("IsStatusNotifierHostRegistered")));
-    return reply.isValid() && reply.value().variant().toBool();
-}
-
-bool ownedByThisProcess(const QString &service)
-{
-    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(service);
-    return pid.isValid() && pid.value() == static_cast<uint>(QCoreApplication::applicationPid());
+    QStringList names;
+    for (int icon = 1;; ++icon) {
+        const QDBusConnection connection(QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
+                                             .arg(QCoreApplication::applicationPid())
+                                             .arg(icon));
+        if (!connection.isConnected())
+            return names;
+        names.append(connection.baseService());
+    }
 }
 
 } // namespace
 
 StatusNotifierRenewal::StatusNotifierRenewal(QObject *parent) : QObject(parent)
 {
-    if (!iconWentToStatusNotifierHost())
+    // The same question Qt asks at start-up to choose between a StatusNotifierItem host and
+    // XEmbed.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    auto *call = new QDBusPendingCallWatcher(
+        bus.asyncCall(watcherProperty(QStringLiteral("IsStatusNotifierHostRegistered"))), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this,
+            &StatusNotifierRenewal::watchIfIconWentToHost);
+}
+
+void StatusNotifierRenewal::watchIfIconWentToHost(QDBusPendingCallWatcher *call)
+{
+    call->deleteLater();
+    const QDBusPendingReply<QDBusVariant> reply = *call;
+    if (reply.isError() || !reply.value().variant().toBool())
         return;
     m_watcher.setConnection(QDBusConnection::sessionBus());
     m_watcher.setWatchMode(QDBusServiceWatcher::WatchForRegistration);
@@ -89,38 +93,17 @@ void StatusNotifierRenewal::readItems(QDBusPendingCallWatcher *call)
             m_retry.start();
         return;
     }
+    const QStringList own = ownItemNames();
     for (const QString &item : reply.value().variant().toStringList()) {
         // Watchers list a bus name, some with the item's object path after it.
-        if (ownedByThisProcess(item.section(QLatin1Char('/'), 0, 0)))
+        if (own.contains(item.section(QLatin1Char('/'), 0, 0)))
             return;
     }
-    findOwnItem();
-}
-
-void StatusNotifierRenewal::findOwnItem()
-{
-    // Qt serves the icon on a connection of its own; asking each of this process's names
-    // for the item finds it without blocking the loop that answers.
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    const QStringList names = bus.interface()->registeredServiceNames().value();
-    for (const QString &name : names) {
-        if (!name.startsWith(QLatin1Char(':')) || name == bus.baseService() ||
-            !ownedByThisProcess(name))
-            continue;
-        auto *call = new QDBusPendingCallWatcher(
-            bus.asyncCall(propertyOf(name, ItemPath, ItemInterface, QStringLiteral("Id"))), this);
-        connect(call, &QDBusPendingCallWatcher::finished, this,
-                [this, name](QDBusPendingCallWatcher *answer) { offerIfItem(name, answer); });
+    for (const QString &name : own) {
+        QDBusMessage add =
+            QDBusMessage::createMethodCall(WatcherService, WatcherPath, WatcherService,
+                                           QStringLiteral("RegisterStatusNotifierItem"));
+        add.setArguments({name});
+        QDBusConnection::sessionBus().call(add, QDBus::NoBlock);
     }
-}
-
-void StatusNotifierRenewal::offerIfItem(const QString &service, QDBusPendingCallWatcher *call)
-{
-    call->deleteLater();
-    if (call->isError())
-        return;
-    QDBusMessage add = QDBusMessage::createMethodCall(WatcherService, WatcherPath, WatcherService,
-                                                      QStringLiteral("RegisterStatusNotifierItem"));
-    add.setArguments({service});
-    QDBusConnection::sessionBus().call(add, QDBus::NoBlock);
 }
