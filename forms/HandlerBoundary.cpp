@@ -26,10 +26,10 @@ void installErrorReport(std::function<void(const QString &message)> report)
     installedReport() = std::move(report);
 }
 
-void runHandler(const std::function<void()> &body)
+void reportCaughtError()
 {
     try {
-        body();
+        throw;
     } catch (const std::exception &error) {
         report(QString::fromUtf8(error.what()));
     } catch (...) {

@@ -12,8 +12,19 @@
 // Installs the report of errors that escape handlers; an empty function takes it away again.
 void installErrorReport(std::function<void(const QString &message)> report);
 
-// Runs `body` and reports whatever escapes it.
-void runHandler(const std::function<void()> &body);
+// Reports the error being handled; called only from a catch block.
+void reportCaughtError();
+
+// Runs `body` and reports whatever escapes it. A template, so that delivering an event costs no
+// allocation for the body.
+template <class Body> void runHandler(Body &&body)
+{
+    try {
+        body();
+    } catch (...) {
+        reportCaughtError();
+    }
+}
 
 // A form's handler, ready for connect().
 template <class Form, class... Args> auto handler(Form *form, void (Form::*method)(Args...))
