@@ -3,6 +3,7 @@
 
 #include <QSocketNotifier>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::array Signals = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t writeEnd = -1;
 
@@ -37,8 +38,8 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     action.sa_handler = onSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (const int signal : Signals)
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(Signals); ++i)
+        ::sigaction(Signals[i], &action, &m_previous[i]);
 }
 
 void TerminationSignals::startDelivery()
@@ -58,11 +59,8 @@ TerminationSignals::~TerminationSignals()
 {
     if (m_pipe[0] < 0)
         return;
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : Signals)
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(Signals); ++i)
+        ::sigaction(Signals[i], &m_previous[i], nullptr);
     writeEnd = -1;
     m_notifier.reset();
     ::close(m_pipe[0]);

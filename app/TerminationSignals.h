@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+#include <array>
+#include <csignal>
 #include <memory>
 
 class QSocketNotifier;
@@ -11,7 +13,7 @@ class QSocketNotifier;
 // signal on the event loop instead of ending the process where it stands. They are caught from
 // construction on, which needs no application object, so that the program can do it before
 // anything that takes time; the handler only writes a byte to a pipe, which keeps what arrives
-// until delivery starts.
+// until delivery starts. Once destroyed, the signals do again what they did before.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -29,5 +31,7 @@ signals:
 
 private:
     int m_pipe[2] = {-1, -1};
+    // What the three signals did before, put back at destruction.
+    std::array<struct sigaction, 3> m_previous = {};
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TerminationSignals.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+volatile std::sig_atomic_t ownHandlerRan = 0;
+
+void ownHandler(int)
+{
+    ownHandlerRan = 1;
+}
+
+struct sigaction installed(int signal)
+{
+    struct sigaction action = {};
+    sigaction(signal, nullptr, &action);
+    return action;
+}
+
+} // namespace
+
+// The session's end signals, caught and delivered on the event loop, then given back.
+class TestTerminationSignals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void raisedBeforeDeliveryArrivesOnce_data() { eachSignal(); }
+    void raisedBeforeDeliveryArrivesOnce();
+    void givesBackWhatWasThere_data() { eachSignal(); }
+    void givesBackWhatWasThere();
+
+private:
+    static void eachSignal();
+};
+
+void TestTerminationSignals::eachSignal()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestTerminationSignals::raisedBeforeDeliveryArrivesOnce()
+{
+    QFETCH(int, signal);
+    TerminationSignals caught;
+    QSignalSpy received(&caught, &TerminationSignals::received);
+    raise(signal);
+    raise(signal);
+    caught.startDelivery();
+    QTRY_COMPARE(received.count(), 1);
+    raise(signal);
+    QTRY_COMPARE(received.count(), 2);
+}
+
+void TestTerminationSignals::givesBackWhatWasThere()
+{
+    QFETCH(int, signal);
+    struct sigaction own = {};
+    own.sa_handler = ownHandler;
+    sigemptyset(&own.sa_mask);
+    struct sigaction before = {};
+    sigaction(signal, &own, &before);
+    {
+        TerminationSignals caught;
+        QVERIFY(installed(signal).sa_handler != ownHandler);
+    }
+    QVERIFY(installed(signal).sa_handler == ownHandler);
+    ownHandlerRan = 0;
+    raise(signal);
+    QCOMPARE(int(ownHandlerRan), 1);
+    sigaction(signal, &before, nullptr);
+}
+
+QTEST_GUILESS_MAIN(TestTerminationSignals)
+#include "tst_terminationsignals.moc"
