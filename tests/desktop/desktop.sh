@@ -11,12 +11,17 @@
 #   desk_start_program '^Window title$' "$1" || desk_abort "no window"
 #   desk_check_eq "what" "$expected" "$(...)"
 #   desk_finish
-# DESK_TIMEOUT sets the longest wait in seconds (10); DESK_HOLD how long a negative check watches
+# DESK_TIMEOUT sets the longest wait in seconds for a reaction (10); DESK_START_TIMEOUT for a
+# program to start (60); DESK_HOLD how long a negative check watches
 # for a change (2); DESK_SCREEN the Xvfb screen (1920x1080x24); DESK_MONITORS monitors laid over
 # it; DESK_KEEP_FILES=1 keeps the temporary folder with the logs and screenshots.
 
-# Seconds any single wait may take unless the caller says otherwise.
+# Seconds any single wait for a reaction may take unless the caller says otherwise.
 DESK_TIMEOUT=${DESK_TIMEOUT:-10}
+# Seconds a program may take to start: an X server, a window manager, a panel, a bus, the program
+# under test. A desktop's start is mostly CPU work, and on a machine whose cores are all busy it
+# takes several times what it takes idle; a wait that is met ends at once.
+DESK_START_TIMEOUT=${DESK_START_TIMEOUT:-60}
 # Seconds a negative check ("it does not move") watches: long enough for a busy machine to have
 # shown the change.
 DESK_HOLD=${DESK_HOLD:-2}
@@ -207,7 +212,7 @@ desk_start_x() {
         Xvfb ":$n" -screen 0 "$DESK_SCREEN" -nolisten tcp -noreset >"$DESK_TMP/xvfb.log" 2>&1 &
         DESK_XVFB_PID=$!
         desk__track "$DESK_XVFB_PID"
-        if desk_wait_for "$DESK_TIMEOUT" desk__x_settled "$n" && desk__x_ours "$n"; then
+        if desk_wait_for "$DESK_START_TIMEOUT" desk__x_settled "$n" && desk__x_ours "$n"; then
             export DISPLAY=:$n
             unset WAYLAND_DISPLAY XAUTHORITY
             desk_note "X server on :$n"
@@ -269,7 +274,7 @@ desk__launch_wm() {
         "$@" >"$DESK_TMP/$1.log" 2>&1 &
     DESK_WM_PID=$!
     desk__track "$DESK_WM_PID"
-    desk_wait_for "$DESK_TIMEOUT" desk__wm_ready && return 0
+    desk_wait_for "$DESK_START_TIMEOUT" desk__wm_ready && return 0
     desk_note "$1 did not take the screen"
     desk__show_log "$DESK_TMP/$1.log"
     return 1
@@ -296,7 +301,7 @@ desk_start_trayer() {
     trayer "${options[@]}" >"$DESK_TMP/trayer.log" 2>&1 &
     DESK_TRAYER_PID=$!
     desk__track "$DESK_TRAYER_PID"
-    desk_wait_for "$DESK_TIMEOUT" desk__trayer_window && return 0
+    desk_wait_for "$DESK_START_TIMEOUT" desk__trayer_window && return 0
     desk_note "trayer did not show"
     desk__show_log "$DESK_TMP/trayer.log"
     return 1
@@ -380,7 +385,7 @@ desk_launch_program() {
 # DESK_APP_WIN.
 desk_wait_program_window() {
     local title=$1 pid=${2:-$DESK_APP_PID}
-    if ! desk_wait_for "$DESK_TIMEOUT" desk__program_window "$pid" "$title"; then
+    if ! desk_wait_for "$DESK_START_TIMEOUT" desk__program_window "$pid" "$title"; then
         desk_note "no visible window titled /$title/ from pid $pid"
         desk__show_log "$DESK_APP_LOG"
         return 1
@@ -444,7 +449,8 @@ desk_start_helper_window() {
     DESK_HELPER_PID=$!
     desk__track "$DESK_HELPER_PID"
     DESK_PIDS+=("$DESK_HELPER_PID")
-    desk_wait_for "$DESK_TIMEOUT" desk__helper_window "$name" && desk_wait_drawn "$DESK_HELPER_WIN"
+    desk_wait_for "$DESK_START_TIMEOUT" desk__helper_window "$name" &&
+        desk_wait_drawn "$DESK_HELPER_WIN"
 }
 
 # --- windows -----------------------------------------------------------------------------------
@@ -776,7 +782,7 @@ desk__start_bus() {
     local pid=$!
     desk__track "$pid"
     DESK_PIDS+=("$pid")
-    desk_wait_for "$DESK_TIMEOUT" desk__bus_ready "$1" || return 1
+    desk_wait_for "$DESK_START_TIMEOUT" desk__bus_ready "$1" || return 1
     DESK_BUS_ADDRESS=$(head -n 1 "$DESK_TMP/$1")
 }
 
@@ -823,8 +829,8 @@ desk__shell_on_desktop() { desk__shell_overview Get | grep -q false; }
 
 # Starts GNOME Shell as the X11 window and compositing manager, with its stock settings and the
 # AppIndicator extension, the StatusNotifierItem host GNOME users add, behind a session bus of its
-# own; waits until it manages windows and has come up in its overview, then leaves the overview. Its compositor
-# draws with software GL. The shell asks the system bus for logind and its peers at start, and
+# own; waits until it manages windows and has come up in its overview, then leaves the overview.
+# Its compositor draws with software GL. The shell asks the system bus for logind and its peers at start, and
 # the test's own stand-in bus, where none of them run, keeps it from the machine's.
 desk_start_gnome_shell() {
     desk_start_wm_session_bus gnome-shell || return 1
@@ -833,9 +839,10 @@ desk_start_gnome_shell() {
     HOME=$DESK_TMP/wm-home XDG_CONFIG_HOME=$DESK_TMP/wm-home/.config gsettings set \
         org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']" || return 1
     LIBGL_ALWAYS_SOFTWARE=1 desk__launch_wm gnome-shell --x11 --replace --sm-disable || return 1
-    desk_wait_for "$DESK_TIMEOUT" desk__shell_in_overview &&
+    desk_wait_for "$DESK_START_TIMEOUT" desk__shell_in_overview &&
         desk__shell_overview Set '<false>' >/dev/null &&
-        desk_wait_for "$DESK_TIMEOUT" desk__shell_on_desktop && desk_holds 1 desk__shell_on_desktop &&
+        desk_wait_for "$DESK_TIMEOUT" desk__shell_on_desktop &&
+        desk_holds 1 desk__shell_on_desktop &&
         return 0
     desk_note "gnome-shell did not leave its overview"
     desk__show_log "$DESK_TMP/gnome-shell.log"
@@ -860,7 +867,7 @@ desk_start_tint2() {
     DESK_TINT2_PID=$!
     desk__track "$DESK_TINT2_PID"
     DESK_PIDS+=("$DESK_TINT2_PID")
-    desk_wait_for "$DESK_TIMEOUT" desk__tint2_window && return 0
+    desk_wait_for "$DESK_START_TIMEOUT" desk__tint2_window && return 0
     desk_note "tint2 did not show"
     desk__show_log "$DESK_TMP/tint2.log"
     return 1

@@ -44,7 +44,7 @@ dialog_window() {
         --name '^Вкажіть ваше розрішення$' 2>/dev/null | head -n 1)
     [ -n "$dialog" ]
 }
-desk_wait_for "$DESK_TIMEOUT" dialog_window || desk_abort "the screen size dialog shows"
+desk_wait_for "$DESK_START_TIMEOUT" dialog_window || desk_abort "the screen size dialog shows"
 desk_wait_drawn "$dialog" || desk_note "the dialog was not drawn"
 
 # --- the About window: place, no frame, ordinary stacking ---------------------------------------

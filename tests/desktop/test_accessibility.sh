@@ -48,7 +48,8 @@ desk_start_accessibility || desk_abort "the accessibility bus starts"
 desk_start_program "$title_pattern" "$program" || desk_abort "the calendar window shows"
 pid=$DESK_APP_PID
 win=$DESK_APP_WIN
-desk_wait_for "$DESK_TIMEOUT" on_bus "$pid" || desk_abort "the program is on the accessibility bus"
+desk_wait_for "$DESK_START_TIMEOUT" on_bus "$pid" ||
+    desk_abort "the program is on the accessibility bus"
 desk_pass "the program is on the accessibility bus"
 check_object "the application is \"quendra\"" application quendra
 check_object "its window is named by its title" filler 'Quendra | 2.0.1.4R'
@@ -91,7 +92,7 @@ desk_stop_program "$pid"
 
 desk_start_program '^Form2$' "$all_forms" || desk_abort "the About window shows"
 pid=$DESK_APP_PID
-desk_wait_for "$DESK_TIMEOUT" on_bus "$pid" || desk_abort "the windows are on the accessibility bus"
+desk_wait_for "$DESK_START_TIMEOUT" on_bus "$pid" || desk_abort "the windows are on the accessibility bus"
 check_object "About window: \"LCL\" is a label" label LCL
 check_object "About window: \"BGRA\" is a label" label BGRA
 if awk -F'\t' '$2 == "label" && index($3, "\\n\\n2010-2011\\n\\nНова версія Quendra\\n") { f = 1 }

@@ -71,7 +71,7 @@ watcher_get() {
         org.kde.StatusNotifierWatcher "$1" 2>/dev/null
 }
 watcher_up() { watcher_get IsStatusNotifierHostRegistered | grep -q true; }
-desk_wait_for "$DESK_TIMEOUT" panel_window && desk_wait_for "$DESK_TIMEOUT" watcher_up || {
+desk_wait_for "$DESK_START_TIMEOUT" panel_window && desk_wait_for "$DESK_START_TIMEOUT" watcher_up || {
     desk__show_log "$DESK_TMP/panel.log"
     desk_abort "$panel_program shows with its notification area"
 }

@@ -51,7 +51,7 @@ start_watcher() {
     watcher_pid=$!
     desk__track "$watcher_pid"
     DESK_PIDS+=("$watcher_pid")
-    desk_wait_for "$DESK_TIMEOUT" watcher_get IsStatusNotifierHostRegistered >/dev/null
+    desk_wait_for "$DESK_START_TIMEOUT" watcher_get IsStatusNotifierHostRegistered >/dev/null
 }
 
 # A bar at the bottom of the screen with the icons at its end.
@@ -60,7 +60,7 @@ start_host() {
     host_pid=$!
     desk__track "$host_pid"
     DESK_PIDS+=("$host_pid")
-    desk_wait_for "$DESK_TIMEOUT" host_registered && desk_wait_for "$DESK_TIMEOUT" find_host_bar
+    desk_wait_for "$DESK_START_TIMEOUT" host_registered && desk_wait_for "$DESK_START_TIMEOUT" find_host_bar
 }
 
 # The host's bar and the place of its one icon, at the bar's end.

@@ -55,7 +55,7 @@ xwayland_ready() {
     display=$(xwayland_display)
     [ -n "$display" ] && DISPLAY=$display XAUTHORITY=$(authority) xdpyinfo >/dev/null 2>&1
 }
-if ! desk_wait_for "$DESK_TIMEOUT" xwayland_ready; then
+if ! desk_wait_for "$DESK_START_TIMEOUT" xwayland_ready; then
     desk__show_log "$log"
     desk_abort "$compositor_program starts headless with Xwayland"
 fi
@@ -67,7 +67,7 @@ desk_note "$compositor_program on Wayland display $wayland, Xwayland on $DISPLAY
 # A Wayland session offers both; the program picks X11.
 DESK_APP_ENV=(WAYLAND_DISPLAY="$wayland" XAUTHORITY="$XAUTHORITY" XDG_SESSION_TYPE=wayland)
 desk_launch_program "$program"
-desk_wait_for "$DESK_TIMEOUT" desk__program_window "$DESK_APP_PID" "$title_pattern" ||
+desk_wait_for "$DESK_START_TIMEOUT" desk__program_window "$DESK_APP_PID" "$title_pattern" ||
     desk_abort "the calendar window shows through Xwayland" "$(tail -n 5 "$DESK_APP_LOG")"
 win=$DESK_APP_WIN
 at_place() { [ "$(desk_geometry "$win")" = "$left,$top ${width}x$height" ]; }
