@@ -10,6 +10,10 @@
 
 // A push button in the gradient look, worked with the mouse only. Each state's image is built
 // once and then only copied, until a setting, the size or the device pixel ratio changes.
+// A plain QWidget, not a QAbstractButton: the button never takes the keyboard focus and has no
+// key that clicks it, no shortcut and no auto-repeat, all of which QAbstractButton brings and
+// would have to be switched off one by one; its press and release rules are its own
+// (ButtonStateMachine).
 class TBGRAButton : public QWidget
 {
     Q_OBJECT
