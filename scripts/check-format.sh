@@ -6,7 +6,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 command -v clang-format >/dev/null || { echo "clang-format missing (see scripts/packages-test.txt)" >&2; exit 1; }
-mapfile -t sources < <(find app bench forms resources style tests -name '*.cpp' -o -name '*.h' | sort)
+mapfile -t sources < <(find app bench desktop files forms resources style tests widgets -name '*.cpp' -o -name '*.h' | sort)
 if [ "${1-}" = --fix ]; then
   clang-format -i "${sources[@]}"
 else
