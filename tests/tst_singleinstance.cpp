@@ -277,7 +277,9 @@ void TestSingleInstance::brokenRuntimeFolderFallsBack()
     } else if (breakage == QLatin1String("foreign")) {
         QVERIFY(QDir().mkdir(runtime));
         QVERIFY(::chmod(QFile::encodeName(runtime), 0700) == 0);
-        if (::chown(QFile::encodeName(runtime), 65534, 65534) != 0)
+        // Nobody's, unless the test runs as nobody, as some package builds do.
+        const uid_t other = ::geteuid() == 65534 ? 65533 : 65534;
+        if (::chown(QFile::encodeName(runtime), other, other) != 0)
             QSKIP("only the superuser can give a folder to another user");
     } else if (breakage == QLatin1String("socket is a folder")) {
         QVERIFY(QDir().mkdir(runtime));
