@@ -10,8 +10,8 @@
 
 // How long a later start waits for the instance it asks.
 struct Patience {
-    // For an instance whose process cannot be looked at (no /proc): as today's limit for an
-    // instance that does not answer.
+    // For an instance whose process cannot be looked at (no /proc): after this it is taken for
+    // one that hangs.
     std::chrono::milliseconds unseen{5000};
     // For one that runs, however slowly: a start under heavy load, or one waiting on
     // fontconfig's cache lock, takes tens of seconds.
