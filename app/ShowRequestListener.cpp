@@ -100,9 +100,15 @@ QString ShowRequestListener::listen(const QByteArray &path)
     m_path = path;
     m_device = status.st_dev;
     m_inode = status.st_ino;
-    m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { acceptPending(); });
     return {};
+}
+
+void ShowRequestListener::startAnswering()
+{
+    if (m_fd < 0 || m_notifier)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { acceptPending(); });
 }
 
 void ShowRequestListener::acceptPending()

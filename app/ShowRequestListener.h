@@ -24,8 +24,11 @@ public:
     ~ShowRequestListener() override;
 
     // Binds and listens at `path`, where nothing but a socket left by an ended run may be;
-    // returns the reason on failure.
+    // returns the reason on failure. Needs no application object: later starts queue up until
+    // startAnswering().
     QString listen(const QByteArray &path);
+    // Takes the requests through the event loop of the application object, which must exist.
+    void startAnswering();
     // Removes the socket's file where it is still this listener's, and leaves the rest as it is.
     void removeSocketFile();
 

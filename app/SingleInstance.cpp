@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SingleInstance.h"
 
-#include "ShowRequestClient.h"
+#include "ProcessState.h"
 #include "UserFolders.h"
 
 #include <QDir>
@@ -60,8 +60,8 @@ SingleInstance *holderAtExit = nullptr;
 
 } // namespace
 
-SingleInstance::SingleInstance(const QStringList &folders, QObject *parent)
-    : QObject(parent), m_folders(folders)
+SingleInstance::SingleInstance(const QStringList &folders, const Patience &patience)
+    : m_folders(folders), m_patience(patience)
 {}
 
 SingleInstance::~SingleInstance()
@@ -111,22 +111,30 @@ QStringList SingleInstance::defaultFolders()
     return {own};
 }
 
-bool SingleInstance::claim()
+SingleInstance::Claim SingleInstance::claim()
 {
     for (qsizetype i = 0; i < m_folders.size(); ++i) {
         switch (claimIn(m_folders.at(i), i == m_folders.size() - 1)) {
         case Outcome::Listening:
             registerReleaseAtExit();
-            return true;
+            return Claim::Run;
         case Outcome::AnotherShown:
-            return false;
+            return Claim::AnotherShown;
+        case Outcome::AnotherUnanswered:
+            return Claim::AnotherUnanswered;
         case Outcome::Unusable:
             break;
         }
     }
     qWarning("quendra: no private folder could be used, so this start runs without knowing of "
              "other starts and cannot be reached by later ones");
-    return true;
+    return Claim::Run;
+}
+
+void SingleInstance::startAnswering()
+{
+    if (m_listener)
+        m_listener->startAnswering();
 }
 
 void SingleInstance::registerReleaseAtExit()
@@ -148,29 +156,61 @@ SingleInstance::Outcome SingleInstance::claimIn(const QString &folder, bool own)
     const QByteArray lockPath = QFile::encodeName(dir.filePath(fileName("lock")));
     const QByteArray socketPath = QFile::encodeName(dir.filePath(fileName("socket")));
     QString failure;
-    if (takeLock(lockPath, &failure)) {
-        // An instance that took the socket over from one that did not answer listens without the
-        // lock, and so does one whose lock file was removed under it.
-        struct stat status;
-        if (::lstat(socketPath.constData(), &status) == 0 && askToShow(socketPath, {})) {
+    // A holder that ends while it is asked frees the lock: the start then tries it again.
+    for (int round = 0; round < 3; ++round) {
+        if (takeLock(lockPath, &failure)) {
+            // An instance that took the socket over from a stopped one listens without the lock,
+            // and so does one whose lock file was removed under it.
+            struct stat status;
+            const Reply reply = ::lstat(socketPath.constData(), &status) == 0
+                                    ? askToShow(
+                                          socketPath, [] { return pid_t(0); }, m_patience)
+                                    : Reply::NoOne;
+            if (reply == Reply::Shown || reply == Reply::Unanswered) {
+                releaseLock();
+                return reply == Reply::Shown ? Outcome::AnotherShown : unanswered(socketPath);
+            }
+            if (listen(socketPath, &failure))
+                return Outcome::Listening;
             releaseLock();
-            return Outcome::AnotherShown;
+            break;
         }
-        if (listen(socketPath, &failure))
-            return Outcome::Listening;
-        releaseLock();
-    } else if (failure.isEmpty()) {
-        if (askToShow(socketPath, std::chrono::seconds(5)))
+        if (!failure.isEmpty())
+            break;
+        struct stat lock;
+        const bool named = ::stat(lockPath.constData(), &lock) == 0;
+        const auto holder = [&] { return named ? flockHolder(lock.st_dev, lock.st_ino) : -1; };
+        switch (askToShow(socketPath, holder, m_patience)) {
+        case Reply::Shown:
             return Outcome::AnotherShown;
-        // The lock's holder lives but does not answer: this start takes the socket over, so that
-        // later starts reach a window that answers.
-        qWarning("quendra: another instance holds \"%s\" but does not answer; starting anyway",
+        case Reply::Unanswered:
+            return unanswered(socketPath);
+        case Reply::NoOne:
+            if (round < 2)
+                continue;
+            break;
+        case Reply::NotRunning:
+            break;
+        }
+        // The lock's holder is stopped: this start takes the socket over, so that later starts
+        // reach a window that answers.
+        qWarning("quendra: another instance holds \"%s\" but is stopped or cannot be looked at; "
+                 "starting anyway",
                  lockPath.constData());
         if (listen(socketPath, &failure))
             return Outcome::Listening;
+        break;
     }
     qWarning("quendra: cannot use the folder \"%s\": %s", qPrintable(folder), qPrintable(failure));
     return Outcome::Unusable;
+}
+
+SingleInstance::Outcome SingleInstance::unanswered(const QByteArray &socketPath) const
+{
+    qWarning("quendra: the running instance at \"%s\" has not answered within %.1f s; it runs, "
+             "so no second one is started",
+             socketPath.constData(), double(m_patience.running.count()) / 1000);
+    return Outcome::AnotherUnanswered;
 }
 
 bool SingleInstance::takeLock(const QByteArray &path, QString *failure)

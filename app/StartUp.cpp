@@ -62,16 +62,24 @@ int runQuendra(int &argc, char **argv)
         return 1;
 #endif
 #ifdef Q_OS_UNIX
-    // Before the application object, which would make a missing runtime folder on its own.
-    const QStringList folders = SingleInstance::defaultFolders();
+    // Decided before the application object: a later start hands its request over without
+    // loading a platform or reading the fonts, and so without waiting on fontconfig. This also
+    // comes before the application object would make a missing runtime folder on its own.
+    SingleInstance instance(SingleInstance::defaultFolders());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::AnotherShown:
+        return 0;
+    case SingleInstance::Claim::AnotherUnanswered:
+        return 1;
+    case SingleInstance::Claim::Run:
+        break;
+    }
 #endif
     TApplication application(argc, argv);
 #ifdef Q_OS_UNIX
-    SingleInstance instance(folders);
-    if (!instance.claim())
-        return 0;
     // Both arrive through the event loop, once the forms exist.
     QObject::connect(&instance, &SingleInstance::showRequested, [] { bringToFront(Form1); });
+    instance.startAnswering();
     // The end of the session closes the calendar window as its exit button does.
     QObject::connect(&sessionEnd, &TerminationSignals::received, [] { Form1->close(); });
     sessionEnd.startDelivery();

@@ -27,3 +27,10 @@ bool ButtonStateMachine::leftReleased()
     m_state = m_inside ? State::Hover : State::Normal;
     return m_inside;
 }
+
+void ButtonStateMachine::hidden()
+{
+    m_inside = false;
+    m_held = false;
+    m_state = State::Normal;
+}

@@ -15,6 +15,8 @@ public:
     void leftPressed();
     // Returns whether the release completes a click: pressed here and released here.
     bool leftReleased();
+    // A hidden button has no pointer over it and holds no press, whenever the platform says so.
+    void hidden();
 
 private:
     ButtonStyle::State m_state = ButtonStyle::State::Normal;

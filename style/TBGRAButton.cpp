@@ -83,24 +83,33 @@ void TBGRAButton::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, stateImage(state()));
 }
 
+void TBGRAButton::updateIfChanged(ButtonStyle::State before)
+{
+    if (state() != before)
+        update();
+}
+
 void TBGRAButton::enterEvent(QEnterEvent *)
 {
+    const ButtonStyle::State before = state();
     m_states.setPointerInside(true);
-    update();
+    updateIfChanged(before);
 }
 
 void TBGRAButton::leaveEvent(QEvent *)
 {
+    const ButtonStyle::State before = state();
     m_states.setPointerInside(false);
-    update();
+    updateIfChanged(before);
 }
 
 void TBGRAButton::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    const ButtonStyle::State before = state();
     m_states.leftPressed();
-    update();
+    updateIfChanged(before);
 }
 
 void TBGRAButton::mouseMoveEvent(QMouseEvent *event)
@@ -108,19 +117,29 @@ void TBGRAButton::mouseMoveEvent(QMouseEvent *event)
     // While held the button keeps the mouse, so leaving and coming back show up only as moves.
     if (!m_states.isHeld())
         return;
+    const ButtonStyle::State before = state();
     m_states.setPointerInside(rect().contains(event->position().toPoint()));
-    update();
+    updateIfChanged(before);
 }
 
 void TBGRAButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    const ButtonStyle::State before = state();
     m_states.setPointerInside(rect().contains(event->position().toPoint()));
     const bool completed = m_states.leftReleased();
-    update();
+    updateIfChanged(before);
     if (completed)
         click();
+}
+
+void TBGRAButton::hideEvent(QHideEvent *event)
+{
+    // The platform's leave for a window hidden under the pointer (the hide button's own click)
+    // may come only once it is shown again, which would paint the button twice.
+    m_states.hidden();
+    QWidget::hideEvent(event);
 }
 
 void TBGRAButton::click()

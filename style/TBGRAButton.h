@@ -49,9 +49,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void dropImages();
+    // Repaints only for a change of body: a window shown again paints each button once.
+    void updateIfChanged(ButtonStyle::State before);
     const QImage &stateImage(ButtonStyle::State state);
 
     ButtonStateMachine m_states;

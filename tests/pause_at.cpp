@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the program (LD_PRELOAD), stops it as a debugger's breakpoint would at the first
 // call of the function that QUENDRA_PAUSE_AT names, so that a test can act at that point of its
-// start-up and then let it go on (SIGCONT). Each function stands for a step:
-//   dlopen  the application object loads its platform plugin, before the lock is taken (libraries
-//           open themselves before main(), so only a Qt plugin counts)
+// start-up and then let it go on (SIGCONT); or, at the first call of the one QUENDRA_SLOW_AT
+// names, sleeps QUENDRA_SLOW_SECONDS as a start on a loaded machine would be slow there. Each
+// function stands for a step:
 //   flock   the lock is being taken
-//   listen  the socket is bound, the forms are still to come
+//   listen  the socket is bound, not yet listening; the application object is still to come
+//   dlopen  the application object loads its platform plugin (libraries open themselves before
+//           main(), so only a Qt plugin counts)
 //   poll    the event loop's first turn, the window made
 
 #include <atomic>
@@ -17,6 +19,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +29,11 @@ void pauseAtFirst(const char *name)
     const char *chosen = std::getenv("QUENDRA_PAUSE_AT");
     if (chosen && std::strcmp(chosen, name) == 0 && !paused.exchange(true))
         std::raise(SIGSTOP);
+    static std::atomic<bool> slowed = false;
+    const char *slow = std::getenv("QUENDRA_SLOW_AT");
+    const char *seconds = std::getenv("QUENDRA_SLOW_SECONDS");
+    if (slow && seconds && std::strcmp(slow, name) == 0 && !slowed.exchange(true))
+        ::sleep(unsigned(std::atoi(seconds)));
 }
 
 template <class Function> Function real(const char *name)

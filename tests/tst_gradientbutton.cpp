@@ -47,6 +47,22 @@ QRect differenceBounds(const QImage &a, const QImage &b)
     return bounds;
 }
 
+// Counts the paint events a widget gets.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 void sendEnter(QWidget &w)
 {
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)));
@@ -75,6 +91,7 @@ private slots:
     void clickNeedsPressAndReleaseOnTheButton_data();
     void clickNeedsPressAndReleaseOnTheButton();
     void neverTakesFocus();
+    void shownAgainPaintsOnce();
 };
 
 void TestGradientButton::placement_data()
@@ -372,6 +389,33 @@ void TestGradientButton::neverTakesFocus()
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), last);
     QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+}
+
+// Hidden by its own click, so under the pointer; the platform's leave comes late, once the window
+// is shown again. The button comes back unlit, in one paint.
+void TestGradientButton::shownAgainPaintsOnce()
+{
+    QWidget window;
+    window.resize(100, 60);
+    auto *button = new TBGRAButton(&window);
+    button->setGeometry(10, 10, 25, 25);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The real pointer stays off the button, so that only the late leave is in play.
+    QTest::mouseMove(&window, QPoint(80, 50));
+    sendEnter(*button);
+    QCOMPARE(button->state(), State::Hover);
+    window.hide();
+
+    PaintCount paints(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(paints.count, 1);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    QTest::qWait(50);
+    QCOMPARE(paints.count, 1);
+    QCOMPARE(button->state(), State::Normal);
 }
 
 QTEST_MAIN(TestGradientButton)

@@ -27,6 +27,9 @@ private slots:
     void cleanup();
     void secondStartShowsTheFirst_data();
     void secondStartShowsTheFirst();
+    void secondStartBuildsNoGui();
+    void laterStartWhileTheFirstIs_data();
+    void laterStartWhileTheFirstIs();
     void sessionEndClosesTheWindow_data();
     void sessionEndClosesTheWindow();
     void signalAtAnyMomentOfTheStart_data();
@@ -41,7 +44,11 @@ private:
                                     int descriptorLimit = 0);
     // Waits for the first start to listen at `socketPath`; fails the test if it ends instead.
     bool waitUntilListening(QProcess &first, const QString &socketPath);
+    // Waits until `process` itself takes connections at `socketPath`.
+    bool waitUntilAnswering(QProcess &process, const QString &socketPath);
     void endWithSignal(QProcess &process, int signal);
+    // The environment of a start that tests/pause_at.cpp stops or slows at a step.
+    QProcessEnvironment pausedAt(const QByteArray &variable, const QByteArray &step) const;
     // The environment of a start on the X server `display`, with no session bus to find.
     QProcessEnvironment onXServer(const QString &display) const;
     QString path(const QString &folder, const char *kind) const
@@ -114,6 +121,29 @@ bool TestQuendraProcess::waitUntilListening(QProcess &first, const QString &sock
     }
     qWarning("the first start did not listen at %s; it ended with %d and said: %s",
              qPrintable(socketPath), first.exitCode(), first.readAllStandardError().constData());
+    return false;
+}
+
+bool TestQuendraProcess::waitUntilAnswering(QProcess &process, const QString &socketPath)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path);
+    for (int i = 0; i < 300 && process.state() != QProcess::NotRunning; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        const bool answering =
+            ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+            ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+            peer.pid == pid_t(process.processId());
+        ::close(fd);
+        if (answering)
+            return true;
+        process.waitForFinished(50);
+    }
+    qWarning("%s is not taken by the process; it said: %s", qPrintable(socketPath),
+             process.readAllStandardError().constData());
     return false;
 }
 
@@ -206,6 +236,90 @@ void TestQuendraProcess::secondStartShowsTheFirst()
     QVERIFY(!QFileInfo::exists(top->filePath(QStringLiteral("absent"))));
     started.push_back(std::move(first));
     started.push_back(std::move(second));
+}
+
+// A later start hands its request over before any application object exists: a platform that does
+// not exist, on which the application object would abort, makes no difference to it.
+void TestQuendraProcess::secondStartBuildsNoGui()
+{
+    auto first = start(environment);
+    QVERIFY(waitUntilListening(*first, path(runtime, "socket")));
+    QProcessEnvironment session = environment;
+    session.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    auto second = start(session);
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
+    endWithSignal(*first, SIGTERM);
+    started.push_back(std::move(first));
+    started.push_back(std::move(second));
+}
+
+QProcessEnvironment TestQuendraProcess::pausedAt(const QByteArray &variable,
+                                                 const QByteArray &step) const
+{
+    QProcessEnvironment session = environment;
+    session.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PAUSE_AT_LIBRARY));
+    session.insert(QString::fromLatin1(variable), QString::fromLatin1(step));
+    // Longer than a later start used to wait for an instance that did not answer.
+    session.insert(QStringLiteral("QUENDRA_SLOW_SECONDS"), QStringLiteral("10"));
+    // The sanitizer build's runtime would insist on coming before the preloaded library.
+    session.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    return session;
+}
+
+void TestQuendraProcess::laterStartWhileTheFirstIs_data()
+{
+    // How the first start is held up (tests/pause_at.cpp), and where.
+    QTest::addColumn<QByteArray>("how");
+    QTest::addColumn<QByteArray>("step");
+    QTest::newRow("slow before listening") << QByteArray("QUENDRA_SLOW_AT") << QByteArray("listen");
+    QTest::newRow("slow at the event loop's first turn")
+        << QByteArray("QUENDRA_SLOW_AT") << QByteArray("poll");
+    QTest::newRow("stopped before listening")
+        << QByteArray("QUENDRA_PAUSE_AT") << QByteArray("listen");
+    QTest::newRow("stopped at the event loop's first turn")
+        << QByteArray("QUENDRA_PAUSE_AT") << QByteArray("poll");
+}
+
+// A first start that runs, however slowly, is waited for, so there is never a second window
+// while it lives; one that is stopped is taken over, as one that has ended is.
+void TestQuendraProcess::laterStartWhileTheFirstIs()
+{
+    QFETCH(QByteArray, how);
+    QFETCH(QByteArray, step);
+    const bool stopped = how == "QUENDRA_PAUSE_AT";
+    started.push_back(start(pausedAt(how, step)));
+    QProcess &first = *started.back();
+    QVERIFY(waitUntilListening(first, path(runtime, "socket")));
+    if (stopped) {
+        const QString stat = QStringLiteral("/proc/%1/stat").arg(first.processId());
+        const auto isStopped = [&] {
+            QFile file(stat);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(") T ");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(isStopped(), 15000);
+    }
+
+    started.push_back(start(environment));
+    QProcess &second = *started.back();
+    if (!stopped) {
+        QVERIFY(second.waitForFinished(30000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        endWithSignal(first, SIGTERM);
+        return;
+    }
+    // The second start runs in the first one's place: a third is answered by it.
+    QVERIFY(waitUntilAnswering(second, path(runtime, "socket")));
+    started.push_back(start(environment));
+    QProcess &third = *started.back();
+    QVERIFY(third.waitForFinished(20000));
+    QCOMPARE(third.exitCode(), 0);
+    QCOMPARE(second.state(), QProcess::Running);
+    endWithSignal(second, SIGTERM);
 }
 
 void TestQuendraProcess::sessionEndClosesTheWindow_data()

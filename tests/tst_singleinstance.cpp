@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "OtherInstance.h"
 #include "SingleInstance.h"
 
 #include <QDir>
@@ -57,12 +58,24 @@ QString name(const char *kind)
     return QStringLiteral("quendra-%1.%2").arg(::geteuid()).arg(QLatin1String(kind));
 }
 
+// The start's own part once it is to run: its claim, then the answering an event loop does.
+bool runsFirst(SingleInstance &instance)
+{
+    if (instance.claim() != SingleInstance::Claim::Run)
+        return false;
+    instance.startAnswering();
+    return true;
+}
+
 int openDescriptors()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(OtherInstance::Then)
+Q_DECLARE_METATYPE(SingleInstance::Claim)
 
 class TestSingleInstance : public QObject
 {
@@ -77,7 +90,8 @@ private slots:
     void anyLockLeftBehindIsTakenOver_data();
     void anyLockLeftBehindIsTakenOver();
     void oldLockOfARunningInstanceHolds();
-    void lockHolderThatDoesNotAnswerIsPassedOver();
+    void runningInstanceIsWaitedForStoppedOneTakenOver_data();
+    void runningInstanceIsWaitedForStoppedOneTakenOver();
     void brokenRuntimeFolderFallsBack_data();
     void brokenRuntimeFolderFallsBack();
     void withNoUsableFolderTheStartGoesOn();
@@ -113,16 +127,16 @@ void TestSingleInstance::init()
 bool TestSingleInstance::secondStartIsAnswered()
 {
     std::atomic<bool> done = false;
-    bool claimed = true;
+    auto claim = SingleInstance::Claim::Run;
     std::thread second([&] {
         SingleInstance instance(folders());
-        claimed = instance.claim();
+        claim = instance.claim();
         done = true;
     });
     while (!done)
         QTest::qWait(5);
     second.join();
-    return !claimed;
+    return claim == SingleInstance::Claim::AnotherShown;
 }
 
 void TestSingleInstance::secondStartIsHeardBy(SingleInstance &first)
@@ -135,14 +149,14 @@ void TestSingleInstance::secondStartIsHeardBy(SingleInstance &first)
 void TestSingleInstance::secondStartAsksTheFirstToShow()
 {
     SingleInstance first(folders());
-    QVERIFY(first.claim());
+    QVERIFY(runsFirst(first));
     secondStartIsHeardBy(first);
 }
 
 void TestSingleInstance::socketIsPrivateToTheUser()
 {
     SingleInstance first(folders());
-    QVERIFY(first.claim());
+    QVERIFY(runsFirst(first));
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QVERIFY(QFileInfo::exists(runtimePath("socket")));
@@ -162,7 +176,7 @@ void TestSingleInstance::otherBytesChangeNothing()
 {
     QFETCH(QByteArray, bytes);
     SingleInstance first(folders());
-    QVERIFY(first.claim());
+    QVERIFY(runsFirst(first));
     QSignalSpy shown(&first, &SingleInstance::showRequested);
 
     RawClient client(runtimePath("socket"));
@@ -213,14 +227,14 @@ void TestSingleInstance::anyLockLeftBehindIsTakenOver()
     }
 
     SingleInstance first(folders());
-    QVERIFY(first.claim());
+    QVERIFY(runsFirst(first));
     secondStartIsHeardBy(first);
 }
 
 void TestSingleInstance::oldLockOfARunningInstanceHolds()
 {
     SingleInstance first(folders());
-    QVERIFY(first.claim());
+    QVERIFY(runsFirst(first));
     QFile lock(runtimePath("lock"));
     QVERIFY(lock.open(QIODevice::ReadWrite));
     QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-2),
@@ -229,21 +243,52 @@ void TestSingleInstance::oldLockOfARunningInstanceHolds()
     secondStartIsHeardBy(first);
 }
 
-void TestSingleInstance::lockHolderThatDoesNotAnswerIsPassedOver()
+void TestSingleInstance::runningInstanceIsWaitedForStoppedOneTakenOver_data()
 {
-    // A live process holds the lock but listens nowhere, as one that hangs would.
-    const int held = ::open(QFile::encodeName(runtimePath("lock")).constData(),
-                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    QVERIFY(held >= 0);
-    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("does not answer; starting anyway")));
-    SingleInstance first(folders());
-    QVERIFY(first.claim());
-    secondStartIsHeardBy(first);
-    // Once the silent holder is gone, the start that took over is still the one that answers.
-    ::close(held);
-    secondStartIsHeardBy(first);
+    using Then = OtherInstance::Then;
+    QTest::addColumn<Then>("then");
+    QTest::addColumn<SingleInstance::Claim>("claim");
+    const auto shown = SingleInstance::Claim::AnotherShown;
+    const auto run = SingleInstance::Claim::Run;
+    QTest::newRow("answers late") << Then::AnswersLate << shown;
+    QTest::newRow("listens late") << Then::ListensLate << shown;
+    QTest::newRow("stopped while listening") << Then::Stops << run;
+    QTest::newRow("stopped before listening") << Then::StopsFirst << run;
+    QTest::newRow("runs but never answers")
+        << Then::Hangs << SingleInstance::Claim::AnotherUnanswered;
+}
+
+void TestSingleInstance::runningInstanceIsWaitedForStoppedOneTakenOver()
+{
+    QFETCH(OtherInstance::Then, then);
+    QFETCH(SingleInstance::Claim, claim);
+    // Later than an instance that cannot be looked at is waited for, well within the patience
+    // for one that runs; "never" outlasts that patience.
+    constexpr int LateMs = 1000;
+    const Patience patience{std::chrono::milliseconds(200), std::chrono::milliseconds(3000)};
+    OtherInstance other(QFile::encodeName(runtimePath("lock")),
+                        QFile::encodeName(runtimePath("socket")), then, LateMs);
+    QVERIFY(other.ready());
+    if (claim == SingleInstance::Claim::Run)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is stopped")));
+    if (claim == SingleInstance::Claim::AnotherUnanswered)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has not answered")));
+
+    SingleInstance later(folders(), patience);
+    QCOMPARE(later.claim(), claim);
+    if (claim == SingleInstance::Claim::AnotherShown) {
+        // Asked once, not once for each try while it was slow.
+        QCOMPARE(other.requestsAnswered(), 1);
+    } else if (claim == SingleInstance::Claim::Run) {
+        later.startAnswering();
+        secondStartIsHeardBy(later);
+    } else {
+        // No second instance: the socket is still the other's alone.
+        QVERIFY(QFileInfo(runtimePath("socket")).exists());
+        RawClient client(runtimePath("socket"));
+        QVERIFY(client.connected);
+        QVERIFY(!client.hungUp());
+    }
 }
 
 void TestSingleInstance::brokenRuntimeFolderFallsBack_data()
@@ -292,7 +337,7 @@ void TestSingleInstance::brokenRuntimeFolderFallsBack()
                          QRegularExpression(QStringLiteral("cannot use the folder \"%1\": .+")
                                                 .arg(QRegularExpression::escape(runtime))));
     SingleInstance first(folders());
-    QVERIFY(first.claim());
+    QVERIFY(runsFirst(first));
     QVERIFY(QFileInfo(fallbackPath("socket")).exists());
     QCOMPARE(QFileInfo(fallback).permissions(), QFile::ReadOwner | QFile::WriteOwner |
                                                     QFile::ExeOwner | QFile::ReadUser |
@@ -313,13 +358,13 @@ void TestSingleInstance::withNoUsableFolderTheStartGoesOn()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot use the folder")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no private folder")));
     SingleInstance alone(folders());
-    QVERIFY(alone.claim());
+    QCOMPARE(alone.claim(), SingleInstance::Claim::Run);
 }
 
 void TestSingleInstance::silentConnectionIsClosed()
 {
     SingleInstance first(folders());
-    QVERIFY(first.claim());
+    QVERIFY(runsFirst(first));
     RawClient silent(runtimePath("socket"));
     QVERIFY(silent.connected);
     QTRY_VERIFY_WITH_TIMEOUT(silent.hungUp(), 10000);
@@ -328,7 +373,7 @@ void TestSingleInstance::silentConnectionIsClosed()
 void TestSingleInstance::manySilentConnectionsDoNotDeafen()
 {
     SingleInstance first(folders());
-    QVERIFY(first.claim());
+    QVERIFY(runsFirst(first));
     std::vector<std::unique_ptr<RawClient>> silent;
     for (int i = 0; i < 50; ++i)
         silent.push_back(std::make_unique<RawClient>(runtimePath("socket")));
@@ -342,7 +387,7 @@ void TestSingleInstance::manySilentConnectionsDoNotDeafen()
 void TestSingleInstance::runningOutOfDescriptorsDoesNotDeafen()
 {
     SingleInstance first(folders());
-    QVERIFY(first.claim());
+    QVERIFY(runsFirst(first));
     rlimit saved;
     QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit lowered = saved;
@@ -369,7 +414,7 @@ void TestSingleInstance::endOfRunRemovesLockAndSocket()
 {
     {
         SingleInstance first(folders());
-        QVERIFY(first.claim());
+        QVERIFY(runsFirst(first));
         QVERIFY(QFileInfo::exists(runtimePath("lock")));
         QVERIFY(QFileInfo::exists(runtimePath("socket")));
     }
@@ -384,7 +429,10 @@ void TestSingleInstance::exitWithoutUnwindingRemovesLockAndSocket()
     const pid_t child = ::fork();
     if (child == 0) {
         SingleInstance first(folders());
-        std::exit(first.claim() && QFileInfo::exists(runtimePath("socket")) ? 1 : 2);
+        std::exit(first.claim() == SingleInstance::Claim::Run &&
+                          QFileInfo::exists(runtimePath("socket"))
+                      ? 1
+                      : 2);
     }
     QVERIFY(child > 0);
     int status = 0;
