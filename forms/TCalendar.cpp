@@ -43,9 +43,10 @@ TCalendar::TCalendar(QWidget *parent) : QWidget(parent)
 void TCalendar::setDateTime(QDate date)
 {
     m_selected = date;
-    showMonth(date);
+    turnTo(date);
     update();
     notifyAccessibility(QAccessible::DescriptionChanged);
+    announceCalendarFocus(this);
 }
 
 void TCalendar::setDisplaySettings(TDisplaySettings settings)
@@ -74,12 +75,31 @@ QDate TCalendar::today() const
 
 void TCalendar::showMonth(QDate anyDayOfMonth)
 {
+    if (turnTo(anyDayOfMonth))
+        announceCalendarFocus(this);
+}
+
+bool TCalendar::turnTo(QDate anyDayOfMonth)
+{
     const QDate first(anyDayOfMonth.year(), anyDayOfMonth.month(), 1);
     if (first == m_shown)
-        return;
+        return false;
     m_shown = first;
     update();
     notifyAccessibility(QAccessible::NameChanged);
+    return true;
+}
+
+QDate TCalendar::focusDate() const
+{
+    const bool shown = m_selected.year() == m_shown.year() && m_selected.month() == m_shown.month();
+    return shown ? m_selected : m_shown;
+}
+
+void TCalendar::takeKeyboard()
+{
+    activateWindow();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void TCalendar::showPreviousMonth()
@@ -403,6 +423,14 @@ void TCalendar::keyPressEvent(QKeyEvent *event)
 void TCalendar::resizeEvent(QResizeEvent *)
 {
     m_layoutValid = false;
+}
+
+void TCalendar::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // Qt tells assistive technology of the calendar itself once this returns; the day comes after.
+    QMetaObject::invokeMethod(
+        this, [this] { announceCalendarFocus(this); }, Qt::QueuedConnection);
 }
 
 void TCalendar::changeEvent(QEvent *event)

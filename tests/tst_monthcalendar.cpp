@@ -739,8 +739,8 @@ void TestMonthCalendar::accessibleTree_data()
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QDate>("shownAfterPress");
     const QString press = QAccessibleActionInterface::pressAction();
-    QTest::newRow("calendar") << "calendar" << QAccessible::Grouping << "January 2011"
-                              << QStringList{QAccessibleActionInterface::setFocusAction()}
+    QTest::newRow("calendar") << "calendar" << QAccessible::Table << "January 2011"
+                              << QStringList{QAccessibleActionInterface::setFocusAction(), press}
                               << QDate();
     QTest::newRow("previous arrow")
         << "previous" << QAccessible::Button << QString::fromUtf8("Попередній місяць")
