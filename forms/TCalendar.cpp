@@ -4,6 +4,7 @@
 #include "CalendarAccessibility.h"
 #include "DayClock.h"
 #include "DayNameFit.h"
+#include "ReadableColour.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,6 +21,9 @@ constexpr qreal SmallestNamesPointSize = 7;
 constexpr qreal NamesSizeStep = 0.5;
 // Free pixels between a day name's ink and its column's edges, and above and below the names.
 constexpr int NamesMargin = 1;
+// WCAG 2's least contrast for text, and for the parts of a picture that carry meaning.
+constexpr qreal TextContrast = 4.5;
+constexpr qreal MarkContrast = 3;
 
 QStringList dayNames(const QLocale &locale, QLocale::FormatType format)
 {
@@ -313,7 +317,13 @@ void TCalendar::paintDayNames(QPainter &painter) const
     const Layout &l = layout();
     const QFontMetricsF metrics(l.namesFont);
     painter.setFont(l.namesFont);
-    painter.setPen(palette().highlight().color());
+    // The names keep the highlight's hue. Dark palettes often pair a dark highlight with a dark
+    // base, so there it is lightened until it reads; the light look stays as it was drawn.
+    const QColor base = palette().base().color();
+    QColor names = palette().highlight().color();
+    if (palette().text().color().lightnessF() > base.lightnessF())
+        names = readableOn(names, base, TextContrast);
+    painter.setPen(names);
     for (int column = 0; column < Columns; ++column) {
         const QString name = dayNameText(column);
         const QRect area = dayNameRect(column);
@@ -332,6 +342,7 @@ void TCalendar::paintDays(QPainter &painter) const
     const QDate marked = today();
     const QColor text = palette().text().color();
     const QColor otherMonth = palette().placeholderText().color();
+    const QColor frame = readableOn(Qt::red, palette().base().color(), MarkContrast);
     if (m_settings.testFlag(dsShowWeekNumbers)) {
         painter.setFont(layout().weekFont);
         painter.setPen(otherMonth);
@@ -355,7 +366,7 @@ void TCalendar::paintDays(QPainter &painter) const
                 pen = palette().highlightedText().color();
             }
             if (date == marked) {
-                painter.setPen(Qt::red);
+                painter.setPen(frame);
                 painter.drawRect(cell.adjusted(1, 1, -2, -2));
             }
             painter.setPen(pen);

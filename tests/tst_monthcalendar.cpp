@@ -167,6 +167,8 @@ private slots:
     void aNewSelectionInTheSameMonthIsRepainted();
     void todayIsMarkedAndReadable_data();
     void todayIsMarkedAndReadable();
+    void namesAndTodaysFrameReadInEveryPalette_data();
+    void namesAndTodaysFrameReadInEveryPalette();
     void midnightTimerIsSingleShotUntilMidnight_data();
     void midnightTimerIsSingleShotUntilMidnight();
     void todayMovesAtMidnight();
@@ -501,6 +503,77 @@ void TestMonthCalendar::todayIsMarkedAndReadable()
         for (int x = inside.left(); x <= inside.right(); ++x)
             best = std::max(best, contrast(marked.pixelColor(x, y), QColor(paper)));
     QVERIFY2(best >= 3, qPrintable(QString::number(best)));
+}
+
+// A palette as a desktop's colour scheme gives it, in the roles the calendar paints with.
+QPalette schemePalette(QRgb base, QRgb alternateBase, QRgb text, QRgb placeholder, QRgb highlight,
+                       QRgb highlightedText)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Base, QColor(base));
+    palette.setColor(QPalette::AlternateBase, QColor(alternateBase));
+    palette.setColor(QPalette::Text, QColor(text));
+    palette.setColor(QPalette::ButtonText, QColor(text));
+    palette.setColor(QPalette::PlaceholderText, QColor(placeholder));
+    palette.setColor(QPalette::Highlight, QColor(highlight));
+    palette.setColor(QPalette::HighlightedText, QColor(highlightedText));
+    palette.setColor(QPalette::Mid, QColor(placeholder));
+    return palette;
+}
+
+void TestMonthCalendar::namesAndTodaysFrameReadInEveryPalette_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("asDrawnBefore");
+    QTest::newRow("light") << schemePalette(0xffffff, 0xf0f0f0, 0x000000, 0x808080, 0x308cc6,
+                                            0xffffff)
+                           << true;
+    QTest::newRow("qt6ct dark") << schemePalette(0x3d3d3d, 0x474747, 0xffffff, 0xa0a0a0, 0x12608a,
+                                                 0xffffff)
+                                << false;
+    QTest::newRow("GTK Adwaita-dark")
+        << schemePalette(0x2d2d2d, 0x353535, 0xeeeeec, 0x919190, 0x15539e, 0xffffff) << false;
+    QTest::newRow("high contrast, white on black")
+        << schemePalette(0x000000, 0x000000, 0xffffff, 0xc0c0c0, 0x1aebff, 0x000000) << false;
+    QTest::newRow("high contrast, black on white")
+        << schemePalette(0xffffff, 0xffffff, 0x000000, 0x404040, 0x000080, 0xffffff) << false;
+}
+
+void TestMonthCalendar::namesAndTodaysFrameReadInEveryPalette()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, asDrawnBefore);
+    calendar->setPalette(palette);
+    clock.now = QDateTime(QDate(2011, 1, 12), QTime(10, 0));
+    calendar->setDayClock(new DayClock(nullptr, clock.function()));
+    calendar->setDateTime(QDate(2011, 1, 20));
+    const QImage image = calendar->grab().toImage();
+    const QColor base = palette.color(QPalette::Base);
+
+    // The day names' strongest ink: the pixels that antialiasing leaves in the pen's colour. Small
+    // names may have no stem wide enough for that, so the row counts as a whole.
+    qreal best = 1;
+    bool highlightSeen = false;
+    for (int column = 0; column < TCalendar::Columns; ++column) {
+        const QRect area = calendar->dayNameRect(column).adjusted(0, 0, 0, -1);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                best = std::max(best, contrast(image.pixelColor(x, y), base));
+                highlightSeen |= image.pixelColor(x, y) == palette.color(QPalette::Highlight);
+            }
+    }
+    if (asDrawnBefore)
+        QVERIFY2(highlightSeen, "the names are no longer in the highlight's colour");
+    else
+        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1:1").arg(best)));
+
+    // Today's frame, at the middle of its top edge.
+    const QRect cell = calendar->cellRect(2, 2);
+    QCOMPARE(calendar->dateAt(2, 2), QDate(2011, 1, 12));
+    const QColor frame = image.pixelColor(cell.center().x(), cell.top() + 1);
+    if (asDrawnBefore)
+        QCOMPARE(frame, QColor(Qt::red));
+    QVERIFY2(contrast(frame, base) >= 3, qPrintable(QString::number(contrast(frame, base))));
 }
 
 void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight_data()
