@@ -4,6 +4,7 @@
 #include "CalendarAccessibility.h"
 #include "DayClock.h"
 #include "DayNameFit.h"
+#include "MonthHeading.h"
 #include "ReadableColour.h"
 
 #include <QKeyEvent>
@@ -133,6 +134,11 @@ QDate TCalendar::dateAt(int row, int column) const
     return m_shown.addDays(row * Columns + column - lead);
 }
 
+QString TCalendar::dayText(int row, int column) const
+{
+    return locale().toString(dateAt(row, column).day());
+}
+
 const TCalendar::Layout &TCalendar::layout() const
 {
     if (!m_layoutValid) {
@@ -153,7 +159,7 @@ TCalendar::Layout TCalendar::makeLayout() const
     else
         l.weekFont.setPixelSize(std::max(1, qRound(font().pixelSize() * 0.85)));
     const int weekWidth = m_settings.testFlag(dsShowWeekNumbers)
-                              ? QFontMetrics(l.weekFont).horizontalAdvance(QStringLiteral("53")) + 8
+                              ? QFontMetrics(l.weekFont).horizontalAdvance(here.toString(53)) + 8
                               : 0;
     l.columnWidth = std::max(1, (width() - weekWidth) / Columns);
     l.weekWidth = width() - l.columnWidth * Columns;
@@ -213,8 +219,7 @@ QRect TCalendar::headingRect() const
 
 QString TCalendar::headingText() const
 {
-    return locale().standaloneMonthName(m_shown.month()) + QLatin1Char(' ') +
-           QString::number(m_shown.year());
+    return monthHeading(locale(), m_shown);
 }
 
 QRect TCalendar::previousMonthRect() const
@@ -348,7 +353,7 @@ void TCalendar::paintDays(QPainter &painter) const
         painter.setPen(otherMonth);
         for (int row = 0; row < Rows; ++row)
             painter.drawText(weekNumberRect(row), Qt::AlignCenter,
-                             QString::number(weekNumber(row)));
+                             locale().toString(weekNumber(row)));
         const QRect line = visual(QRect(layout().weekWidth - 1, cellRect(0, 0).top(), 1,
                                         height() - cellRect(0, 0).top()));
         painter.setPen(palette().mid().color());
@@ -370,7 +375,7 @@ void TCalendar::paintDays(QPainter &painter) const
                 painter.drawRect(cell.adjusted(1, 1, -2, -2));
             }
             painter.setPen(pen);
-            painter.drawText(cell, Qt::AlignCenter, QString::number(date.day()));
+            painter.drawText(cell, Qt::AlignCenter, dayText(row, column));
         }
     }
 }

@@ -58,6 +58,8 @@ public:
     // Columns count in reading order: column 0 is the first day of the week, on the right when
     // the layout runs right to left.
     QDate dateAt(int row, int column) const;
+    // The day's number in the locale's digits.
+    QString dayText(int row, int column) const;
     int weekNumber(int row) const;
     QRect cellRect(int row, int column) const;
     QRect weekNumberRect(int row) const;

@@ -176,6 +176,8 @@ private slots:
     void noTextTouchesItsCellsEdge_data();
     void noTextTouchesItsCellsEdge();
     void rightToLeftMirrorsColumnsAndArrows();
+    void everyScriptInItsDirectionDigitsAndOrder_data();
+    void everyScriptInItsDirectionDigitsAndOrder();
     void dayNameSizeIsTheLargestHalfPointThatFits_data();
     void dayNameSizeIsTheLargestHalfPointThatFits();
     void weekNumbersAreSmallerWhateverTheFontIsSizedIn_data();
@@ -741,6 +743,70 @@ void TestMonthCalendar::rightToLeftMirrorsColumnsAndArrows()
     QTest::mouseClick(calendar, Qt::LeftButton, {}, QPoint(2, h / 2));
     QTest::mouseClick(calendar, Qt::LeftButton, {}, QPoint(2, h / 2));
     QCOMPARE(calendar->shownMonth(), shown.addMonths(1));
+}
+
+void TestMonthCalendar::everyScriptInItsDirectionDigitsAndOrder_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("twelfth");
+    const auto ltr = Qt::LeftToRight;
+    const auto rtl = Qt::RightToLeft;
+    QTest::newRow("uk") << "uk_UA" << ltr << "січень 2011"
+                        << "12";
+    QTest::newRow("en") << "en_US" << ltr << "January 2011"
+                        << "12";
+    QTest::newRow("de") << "de_DE" << ltr << "Januar 2011"
+                        << "12";
+    QTest::newRow("fr") << "fr_FR" << ltr << "janvier 2011"
+                        << "12";
+    QTest::newRow("ar") << "ar_EG" << rtl << "يناير ٢٠١١"
+                        << "١٢";
+    QTest::newRow("he") << "he_IL" << rtl << "ינואר 2011"
+                        << "12";
+    QTest::newRow("fa") << "fa_IR" << rtl << "ژانویه ۲۰۱۱"
+                        << "۱۲";
+    QTest::newRow("zh") << "zh_CN" << ltr << "2011年1月"
+                        << "12";
+    QTest::newRow("ja") << "ja_JP" << ltr << "2011年1月"
+                        << "12";
+    QTest::newRow("ko") << "ko_KR" << ltr << "2011년 1월"
+                        << "12";
+    QTest::newRow("th") << "th_TH" << ltr << "มกราคม 2011"
+                        << "12";
+    QTest::newRow("hi") << "hi_IN" << ltr << "जनवरी 2011"
+                        << "12";
+}
+
+void TestMonthCalendar::everyScriptInItsDirectionDigitsAndOrder()
+{
+    QFETCH(QString, localeName);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, heading);
+    QFETCH(QString, twelfth);
+    const QLocale locale(localeName);
+    QCOMPARE(locale.textDirection(), direction);
+    calendar->setLocale(locale);
+    calendar->setLayoutDirection(direction);
+    calendar->setDateTime(QDate(2011, 1, 12));
+    QCOMPARE(calendar->headingText(), heading);
+    QCOMPARE(calendar->dateAt(2, 2), QDate(2011, 1, 12));
+    QCOMPARE(calendar->dayText(2, 2), twelfth);
+
+    // The week runs from the side the script starts on, and nothing is clipped.
+    const bool mondayOnTheLeft = calendar->cellRect(0, 0).x() < calendar->cellRect(0, 6).x();
+    QCOMPARE(mondayOnTheLeft, direction == Qt::LeftToRight);
+    QFont bold = calendar->font();
+    bold.setBold(true);
+    const QRect arrows = calendar->previousMonthRect().united(calendar->nextMonthRect());
+    const int between = arrows.width() - 2 * calendar->headingRect().height();
+    QVERIFY(QFontMetrics(bold).horizontalAdvance(heading) <= between);
+    const QFontMetrics days(calendar->font());
+    for (int row = 0; row < TCalendar::Rows; ++row)
+        for (int column = 0; column < TCalendar::Columns; ++column)
+            QVERIFY(days.horizontalAdvance(calendar->dayText(row, column)) <
+                    calendar->cellRect(row, column).width());
 }
 
 void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits_data()
