@@ -7,6 +7,8 @@ Usage:
   atspi_reader.py press PID NAME   runs the first action of the push button named NAME
   atspi_reader.py focused PID      the object that has the keyboard focus: role, and its place
                                    and size on the screen as X,Y WxH (tab-separated)
+  atspi_reader.py where PID NAME   the place and size on the screen of the object named NAME,
+                                   as X,Y WxH
   atspi_reader.py focus PID NAME   asks the object named NAME to take the keyboard focus, as a
                                    screen reader's "focus" command does
 Exits 1 when the program is not on the accessibility bus (yet), 2 when the button or object is
@@ -59,6 +61,13 @@ def main(argv):
                 if not actions(node):
                     return 2
                 node.queryAction().doAction(0)
+                return 0
+        return 2
+    if command == "where":
+        for _, node in walk(app):
+            if node.name == argv[3]:
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                print("%d,%d %dx%d" % (box.x, box.y, box.width, box.height))
                 return 0
         return 2
     if command == "focus":
