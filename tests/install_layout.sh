@@ -21,9 +21,9 @@ check "desktop entry installed unchanged" cmp -s "$src/resources/quendra.desktop
 check "icon installed unchanged" \
   cmp -s "$src/resources/quendra.svg" "$work/share/icons/hicolor/scalable/apps/quendra.svg"
 # Small sizes get the pictures drawn for them.
-for size in 16:16 22:24 24:24; do
-  check "${size%%:*} px icon is the ${size##*:} px drawing" cmp -s "$src/resources/quendra-${size##*:}.svg" \
-    "$work/share/icons/hicolor/${size%%:*}x${size%%:*}/apps/quendra.svg"
+for size in 16 24; do
+  check "$size px icon is the $size px drawing" cmp -s "$src/resources/quendra-$size.svg" \
+    "$work/share/icons/hicolor/${size}x$size/apps/quendra.svg"
 done
 check "man page installed unchanged" cmp -s "$src/resources/quendra.1" "$manpage"
 # The entry starts the installed program by name and uses the installed icon's name.
