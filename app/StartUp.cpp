@@ -36,13 +36,26 @@ void preferX11InWaylandSession(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+namespace {
+
+// The large picture, and those drawn for 16 and 24 pixels where menus and task bars want them.
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const char *name : {"quendra", "quendra-24", "quendra-16"})
+        icon.addPixmap(QPixmap::fromImage(
+            renderSvg(QStringLiteral(":/resources/%1.svg").arg(QLatin1String(name)), 1)));
+    return icon;
+}
+
+} // namespace
+
 void createForms(TApplication &application)
 {
     application.setTitle(QStringLiteral("Zorvane Quendra 2"));
     application.createForm<Form1>();
     FirstFrame::of(Form1).defer([&application] {
-        application.setWindowIcon(
-            QPixmap::fromImage(renderSvg(QStringLiteral(":/resources/quendra.svg"), 1)));
+        application.setWindowIcon(applicationIcon());
         application.createForm<Form2>();
         application.createForm<Form3>();
     });

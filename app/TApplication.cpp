@@ -5,6 +5,7 @@
 #include "ErrorReport.h"
 #include "HandlerBoundary.h"
 
+#include <QLocale>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -18,6 +19,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationVersion(QStringLiteral(QUENDRA_VERSION));
     // Only the main form ends the program; the other forms hide when closed.
     setQuitOnLastWindowClosed(false);
+    // Qt turns right to left only through a translation's say, and the program has none.
+    setLayoutDirection(QLocale().textDirection());
     installErrorReport([this](const QString &message) { handleException(message); });
 #ifdef Q_OS_UNIX
     // A file that would grow past the size limit (or a quota) fails its write, which the error

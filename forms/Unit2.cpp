@@ -4,6 +4,7 @@
 #include "HandlerBoundary.h"
 #include "ui_Unit2.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 TForm2 *Form2 = nullptr;
@@ -39,4 +40,17 @@ void TForm2::mouseReleaseEvent(QMouseEvent *event)
     // The release comes here only when the press did too: the labels keep theirs.
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         FormClick();
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    // The keys that close a message box close this one too, for those who cannot click.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return FormClick();
+    default:
+        TForm::keyPressEvent(event);
+    }
 }

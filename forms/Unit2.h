@@ -9,7 +9,7 @@ namespace Ui {
 class TForm2;
 }
 
-// The About window: credits that close on a click.
+// The About window: credits that close on a click, Escape or Enter.
 class TForm2 : public TForm
 {
     Q_OBJECT
@@ -24,6 +24,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TForm2> ui;

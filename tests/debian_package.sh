@@ -74,7 +74,8 @@ check "recommends fonts-dejavu-extra" grep -qE "(^|, )fonts-dejavu-extra( |,|$)"
 
 dpkg-deb -x "$deb" "$work/installed"
 for path in usr/bin/quendra usr/share/applications/quendra.desktop \
-  usr/share/icons/hicolor/scalable/apps/quendra.svg usr/share/man/man1/quendra.1.gz \
+  usr/share/icons/hicolor/scalable/apps/quendra.svg usr/share/icons/hicolor/16x16/apps/quendra.svg \
+  usr/share/icons/hicolor/24x24/apps/quendra.svg usr/share/man/man1/quendra.1.gz \
   usr/share/metainfo/org.zorvane.quendra.metainfo.xml usr/share/doc/quendra/copyright; do
   check "package holds /$path" test -f "$work/installed/$path"
 done

@@ -20,13 +20,18 @@ check "bin/quendra is executable" test -x "$work/bin/quendra"
 check "desktop entry installed unchanged" cmp -s "$src/resources/quendra.desktop" "$entry"
 check "icon installed unchanged" \
   cmp -s "$src/resources/quendra.svg" "$work/share/icons/hicolor/scalable/apps/quendra.svg"
+# Small sizes get the pictures drawn for them.
+for size in 16 24; do
+  check "$size px icon is the $size px drawing" cmp -s "$src/resources/quendra-$size.svg" \
+    "$work/share/icons/hicolor/${size}x$size/apps/quendra.svg"
+done
 check "man page installed unchanged" cmp -s "$src/resources/quendra.1" "$manpage"
 # The entry starts the installed program by name and uses the installed icon's name.
 for line in "Type=Application" "Name=Quendra 2" "Exec=quendra" "Icon=quendra" \
   "Categories=Office;Calendar;"; do
   check "entry has $line" grep -qxF "$line" "$entry"
 done
-for key in GenericName Keywords; do
+for key in GenericName Keywords 'Name\[uk\]' 'GenericName\[uk\]' 'Comment\[uk\]'; do
   check "entry has $key" grep -q "^$key=." "$entry"
 done
 # A validator's report passes only when it has nothing to say, hints and pedantic notes included.

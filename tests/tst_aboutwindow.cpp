@@ -56,6 +56,8 @@ private slots:
     void creditDrawnCentredLineByLine();
     void clicks_data();
     void clicks();
+    void keys_data();
+    void keys();
     void lclTurnsBlueForGood();
     void closingNeverEndsTheProgram();
 
@@ -99,7 +101,9 @@ void TestAboutWindow::windowSettings()
     QCOMPARE(Form2->minimumSize(), QSize(225, 184));
     QCOMPARE(Form2->maximumSize(), QSize(225, 184));
     QCOMPARE(Form2->windowTitle(), QStringLiteral("Form2"));
-    QCOMPARE(Form2->windowType(), Qt::Window);
+    // Out of the task bar, as the calendar window is.
+    QCOMPARE(Form2->windowType(), Qt::Tool);
+    QCOMPARE(Form2->showInTaskBar(), TForm::stNever);
     QVERIFY(Form2->windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(!Form2->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
@@ -210,6 +214,30 @@ void TestAboutWindow::clicks()
     Form2->show();
     QCOMPARE(Form2->pos(), QPoint(1253, 793));
     QVERIFY(label("Label1"));
+}
+
+void TestAboutWindow::keys_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Escape") << Qt::Key_Escape << true;
+    QTest::newRow("Return") << Qt::Key_Return << true;
+    QTest::newRow("Enter on the keypad") << Qt::Key_Enter << true;
+    QTest::newRow("Space") << Qt::Key_Space << false;
+    QTest::newRow("a letter") << Qt::Key_A << false;
+    QTest::newRow("Tab") << Qt::Key_Tab << false;
+}
+
+void TestAboutWindow::keys()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, closes);
+    showForm2();
+    Form2->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    // Sent to the window as the window system sends it, to whatever holds the focus there.
+    QTest::keyClick(Form2->windowHandle(), key);
+    QCOMPARE(Form2->isHidden(), closes);
 }
 
 void TestAboutWindow::lclTurnsBlueForGood()

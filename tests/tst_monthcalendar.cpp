@@ -167,6 +167,8 @@ private slots:
     void aNewSelectionInTheSameMonthIsRepainted();
     void todayIsMarkedAndReadable_data();
     void todayIsMarkedAndReadable();
+    void namesAndTodaysFrameReadInEveryPalette_data();
+    void namesAndTodaysFrameReadInEveryPalette();
     void midnightTimerIsSingleShotUntilMidnight_data();
     void midnightTimerIsSingleShotUntilMidnight();
     void todayMovesAtMidnight();
@@ -174,6 +176,8 @@ private slots:
     void noTextTouchesItsCellsEdge_data();
     void noTextTouchesItsCellsEdge();
     void rightToLeftMirrorsColumnsAndArrows();
+    void everyScriptInItsDirectionDigitsAndOrder_data();
+    void everyScriptInItsDirectionDigitsAndOrder();
     void dayNameSizeIsTheLargestHalfPointThatFits_data();
     void dayNameSizeIsTheLargestHalfPointThatFits();
     void weekNumbersAreSmallerWhateverTheFontIsSizedIn_data();
@@ -503,6 +507,77 @@ void TestMonthCalendar::todayIsMarkedAndReadable()
     QVERIFY2(best >= 3, qPrintable(QString::number(best)));
 }
 
+// A palette as a desktop's colour scheme gives it, in the roles the calendar paints with.
+QPalette schemePalette(QRgb base, QRgb alternateBase, QRgb text, QRgb placeholder, QRgb highlight,
+                       QRgb highlightedText)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Base, QColor(base));
+    palette.setColor(QPalette::AlternateBase, QColor(alternateBase));
+    palette.setColor(QPalette::Text, QColor(text));
+    palette.setColor(QPalette::ButtonText, QColor(text));
+    palette.setColor(QPalette::PlaceholderText, QColor(placeholder));
+    palette.setColor(QPalette::Highlight, QColor(highlight));
+    palette.setColor(QPalette::HighlightedText, QColor(highlightedText));
+    palette.setColor(QPalette::Mid, QColor(placeholder));
+    return palette;
+}
+
+void TestMonthCalendar::namesAndTodaysFrameReadInEveryPalette_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("asDrawnBefore");
+    QTest::newRow("light") << schemePalette(0xffffff, 0xf0f0f0, 0x000000, 0x808080, 0x308cc6,
+                                            0xffffff)
+                           << true;
+    QTest::newRow("qt6ct dark") << schemePalette(0x3d3d3d, 0x474747, 0xffffff, 0xa0a0a0, 0x12608a,
+                                                 0xffffff)
+                                << false;
+    QTest::newRow("GTK Adwaita-dark")
+        << schemePalette(0x2d2d2d, 0x353535, 0xeeeeec, 0x919190, 0x15539e, 0xffffff) << false;
+    QTest::newRow("high contrast, white on black")
+        << schemePalette(0x000000, 0x000000, 0xffffff, 0xc0c0c0, 0x1aebff, 0x000000) << false;
+    QTest::newRow("high contrast, black on white")
+        << schemePalette(0xffffff, 0xffffff, 0x000000, 0x404040, 0x000080, 0xffffff) << false;
+}
+
+void TestMonthCalendar::namesAndTodaysFrameReadInEveryPalette()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, asDrawnBefore);
+    calendar->setPalette(palette);
+    clock.now = QDateTime(QDate(2011, 1, 12), QTime(10, 0));
+    calendar->setDayClock(new DayClock(nullptr, clock.function()));
+    calendar->setDateTime(QDate(2011, 1, 20));
+    const QImage image = calendar->grab().toImage();
+    const QColor base = palette.color(QPalette::Base);
+
+    // The day names' strongest ink: the pixels that antialiasing leaves in the pen's colour. Small
+    // names may have no stem wide enough for that, so the row counts as a whole.
+    qreal best = 1;
+    bool highlightSeen = false;
+    for (int column = 0; column < TCalendar::Columns; ++column) {
+        const QRect area = calendar->dayNameRect(column).adjusted(0, 0, 0, -1);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                best = std::max(best, contrast(image.pixelColor(x, y), base));
+                highlightSeen |= image.pixelColor(x, y) == palette.color(QPalette::Highlight);
+            }
+    }
+    if (asDrawnBefore)
+        QVERIFY2(highlightSeen, "the names are no longer in the highlight's colour");
+    else
+        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1:1").arg(best)));
+
+    // Today's frame, at the middle of its top edge.
+    const QRect cell = calendar->cellRect(2, 2);
+    QCOMPARE(calendar->dateAt(2, 2), QDate(2011, 1, 12));
+    const QColor frame = image.pixelColor(cell.center().x(), cell.top() + 1);
+    if (asDrawnBefore)
+        QCOMPARE(frame, QColor(Qt::red));
+    QVERIFY2(contrast(frame, base) >= 3, qPrintable(QString::number(contrast(frame, base))));
+}
+
 void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight_data()
 {
     QTest::addColumn<QDateTime>("now");
@@ -670,6 +745,70 @@ void TestMonthCalendar::rightToLeftMirrorsColumnsAndArrows()
     QCOMPARE(calendar->shownMonth(), shown.addMonths(1));
 }
 
+void TestMonthCalendar::everyScriptInItsDirectionDigitsAndOrder_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("twelfth");
+    const auto ltr = Qt::LeftToRight;
+    const auto rtl = Qt::RightToLeft;
+    QTest::newRow("uk") << "uk_UA" << ltr << "січень 2011"
+                        << "12";
+    QTest::newRow("en") << "en_US" << ltr << "January 2011"
+                        << "12";
+    QTest::newRow("de") << "de_DE" << ltr << "Januar 2011"
+                        << "12";
+    QTest::newRow("fr") << "fr_FR" << ltr << "janvier 2011"
+                        << "12";
+    QTest::newRow("ar") << "ar_EG" << rtl << "يناير ٢٠١١"
+                        << "١٢";
+    QTest::newRow("he") << "he_IL" << rtl << "ינואר 2011"
+                        << "12";
+    QTest::newRow("fa") << "fa_IR" << rtl << "ژانویه ۲۰۱۱"
+                        << "۱۲";
+    QTest::newRow("zh") << "zh_CN" << ltr << "2011年1月"
+                        << "12";
+    QTest::newRow("ja") << "ja_JP" << ltr << "2011年1月"
+                        << "12";
+    QTest::newRow("ko") << "ko_KR" << ltr << "2011년 1월"
+                        << "12";
+    QTest::newRow("th") << "th_TH" << ltr << "มกราคม 2011"
+                        << "12";
+    QTest::newRow("hi") << "hi_IN" << ltr << "जनवरी 2011"
+                        << "12";
+}
+
+void TestMonthCalendar::everyScriptInItsDirectionDigitsAndOrder()
+{
+    QFETCH(QString, localeName);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, heading);
+    QFETCH(QString, twelfth);
+    const QLocale locale(localeName);
+    QCOMPARE(locale.textDirection(), direction);
+    calendar->setLocale(locale);
+    calendar->setLayoutDirection(direction);
+    calendar->setDateTime(QDate(2011, 1, 12));
+    QCOMPARE(calendar->headingText(), heading);
+    QCOMPARE(calendar->dateAt(2, 2), QDate(2011, 1, 12));
+    QCOMPARE(calendar->dayText(2, 2), twelfth);
+
+    // The week runs from the side the script starts on, and nothing is clipped.
+    const bool mondayOnTheLeft = calendar->cellRect(0, 0).x() < calendar->cellRect(0, 6).x();
+    QCOMPARE(mondayOnTheLeft, direction == Qt::LeftToRight);
+    QFont bold = calendar->font();
+    bold.setBold(true);
+    const QRect arrows = calendar->previousMonthRect().united(calendar->nextMonthRect());
+    const int between = arrows.width() - 2 * calendar->headingRect().height();
+    QVERIFY(QFontMetrics(bold).horizontalAdvance(heading) <= between);
+    const QFontMetrics days(calendar->font());
+    for (int row = 0; row < TCalendar::Rows; ++row)
+        for (int column = 0; column < TCalendar::Columns; ++column)
+            QVERIFY(days.horizontalAdvance(calendar->dayText(row, column)) <
+                    calendar->cellRect(row, column).width());
+}
+
 void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits_data()
 {
     QTest::addColumn<QString>("family");
@@ -739,8 +878,8 @@ void TestMonthCalendar::accessibleTree_data()
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QDate>("shownAfterPress");
     const QString press = QAccessibleActionInterface::pressAction();
-    QTest::newRow("calendar") << "calendar" << QAccessible::Grouping << "January 2011"
-                              << QStringList{QAccessibleActionInterface::setFocusAction()}
+    QTest::newRow("calendar") << "calendar" << QAccessible::Table << "January 2011"
+                              << QStringList{QAccessibleActionInterface::setFocusAction(), press}
                               << QDate();
     QTest::newRow("previous arrow")
         << "previous" << QAccessible::Button << QString::fromUtf8("Попередній місяць")

@@ -7,7 +7,8 @@ set -euo pipefail
 rc=$1 src=$2 version=$3 work=$4
 windres=x86_64-w64-mingw32-windres
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
-bash "$src/scripts/svg-to-ico.sh" "$src/resources/quendra.svg" quendra.ico
+bash "$src/scripts/svg-to-ico.sh" "$src/resources/quendra.svg" "$src/resources/quendra-16.svg" \
+    "$src/resources/quendra-24.svg" quendra.ico
 # Plain cpp: Linux has no MinGW gcc, the preprocessor windres would call by default.
 "$windres" --preprocessor=cpp --preprocessor-arg=-DRC_INVOKED \
   -I "$src/app" -I . -i "$rc" -O res -o quendra.res

@@ -4,6 +4,8 @@
 #include "CalendarAccessibility.h"
 #include "DayClock.h"
 #include "DayNameFit.h"
+#include "MonthHeading.h"
+#include "ReadableColour.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -20,6 +22,9 @@ constexpr qreal SmallestNamesPointSize = 7;
 constexpr qreal NamesSizeStep = 0.5;
 // Free pixels between a day name's ink and its column's edges, and above and below the names.
 constexpr int NamesMargin = 1;
+// WCAG 2's least contrast for text, and for the parts of a picture that carry meaning.
+constexpr qreal TextContrast = 4.5;
+constexpr qreal MarkContrast = 3;
 
 QStringList dayNames(const QLocale &locale, QLocale::FormatType format)
 {
@@ -43,9 +48,10 @@ TCalendar::TCalendar(QWidget *parent) : QWidget(parent)
 void TCalendar::setDateTime(QDate date)
 {
     m_selected = date;
-    showMonth(date);
+    turnTo(date);
     update();
     notifyAccessibility(QAccessible::DescriptionChanged);
+    announceCalendarFocus(this);
 }
 
 void TCalendar::setDisplaySettings(TDisplaySettings settings)
@@ -74,12 +80,31 @@ QDate TCalendar::today() const
 
 void TCalendar::showMonth(QDate anyDayOfMonth)
 {
+    if (turnTo(anyDayOfMonth))
+        announceCalendarFocus(this);
+}
+
+bool TCalendar::turnTo(QDate anyDayOfMonth)
+{
     const QDate first(anyDayOfMonth.year(), anyDayOfMonth.month(), 1);
     if (first == m_shown)
-        return;
+        return false;
     m_shown = first;
     update();
     notifyAccessibility(QAccessible::NameChanged);
+    return true;
+}
+
+QDate TCalendar::focusDate() const
+{
+    const bool shown = m_selected.year() == m_shown.year() && m_selected.month() == m_shown.month();
+    return shown ? m_selected : m_shown;
+}
+
+void TCalendar::takeKeyboard()
+{
+    activateWindow();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void TCalendar::showPreviousMonth()
@@ -109,6 +134,11 @@ QDate TCalendar::dateAt(int row, int column) const
     return m_shown.addDays(row * Columns + column - lead);
 }
 
+QString TCalendar::dayText(int row, int column) const
+{
+    return locale().toString(dateAt(row, column).day());
+}
+
 const TCalendar::Layout &TCalendar::layout() const
 {
     if (!m_layoutValid) {
@@ -129,7 +159,7 @@ TCalendar::Layout TCalendar::makeLayout() const
     else
         l.weekFont.setPixelSize(std::max(1, qRound(font().pixelSize() * 0.85)));
     const int weekWidth = m_settings.testFlag(dsShowWeekNumbers)
-                              ? QFontMetrics(l.weekFont).horizontalAdvance(QStringLiteral("53")) + 8
+                              ? QFontMetrics(l.weekFont).horizontalAdvance(here.toString(53)) + 8
                               : 0;
     l.columnWidth = std::max(1, (width() - weekWidth) / Columns);
     l.weekWidth = width() - l.columnWidth * Columns;
@@ -189,8 +219,7 @@ QRect TCalendar::headingRect() const
 
 QString TCalendar::headingText() const
 {
-    return locale().standaloneMonthName(m_shown.month()) + QLatin1Char(' ') +
-           QString::number(m_shown.year());
+    return monthHeading(locale(), m_shown);
 }
 
 QRect TCalendar::previousMonthRect() const
@@ -293,7 +322,13 @@ void TCalendar::paintDayNames(QPainter &painter) const
     const Layout &l = layout();
     const QFontMetricsF metrics(l.namesFont);
     painter.setFont(l.namesFont);
-    painter.setPen(palette().highlight().color());
+    // The names keep the highlight's hue. Dark palettes often pair a dark highlight with a dark
+    // base, so there it is lightened until it reads; the light look stays as it was drawn.
+    const QColor base = palette().base().color();
+    QColor names = palette().highlight().color();
+    if (palette().text().color().lightnessF() > base.lightnessF())
+        names = readableOn(names, base, TextContrast);
+    painter.setPen(names);
     for (int column = 0; column < Columns; ++column) {
         const QString name = dayNameText(column);
         const QRect area = dayNameRect(column);
@@ -312,12 +347,13 @@ void TCalendar::paintDays(QPainter &painter) const
     const QDate marked = today();
     const QColor text = palette().text().color();
     const QColor otherMonth = palette().placeholderText().color();
+    const QColor frame = readableOn(Qt::red, palette().base().color(), MarkContrast);
     if (m_settings.testFlag(dsShowWeekNumbers)) {
         painter.setFont(layout().weekFont);
         painter.setPen(otherMonth);
         for (int row = 0; row < Rows; ++row)
             painter.drawText(weekNumberRect(row), Qt::AlignCenter,
-                             QString::number(weekNumber(row)));
+                             locale().toString(weekNumber(row)));
         const QRect line = visual(QRect(layout().weekWidth - 1, cellRect(0, 0).top(), 1,
                                         height() - cellRect(0, 0).top()));
         painter.setPen(palette().mid().color());
@@ -335,11 +371,11 @@ void TCalendar::paintDays(QPainter &painter) const
                 pen = palette().highlightedText().color();
             }
             if (date == marked) {
-                painter.setPen(Qt::red);
+                painter.setPen(frame);
                 painter.drawRect(cell.adjusted(1, 1, -2, -2));
             }
             painter.setPen(pen);
-            painter.drawText(cell, Qt::AlignCenter, QString::number(date.day()));
+            painter.drawText(cell, Qt::AlignCenter, dayText(row, column));
         }
     }
 }
@@ -403,6 +439,14 @@ void TCalendar::keyPressEvent(QKeyEvent *event)
 void TCalendar::resizeEvent(QResizeEvent *)
 {
     m_layoutValid = false;
+}
+
+void TCalendar::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // Qt tells assistive technology of the calendar itself once this returns; the day comes after.
+    QMetaObject::invokeMethod(
+        this, [this] { announceCalendarFocus(this); }, Qt::QueuedConnection);
 }
 
 void TCalendar::changeEvent(QEvent *event)

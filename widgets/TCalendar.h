@@ -49,9 +49,17 @@ public:
     void showPreviousMonth();
     void showNextMonth();
 
+    // The day a screen reader stands on: the selected one while its month is on show, else the
+    // first of the month on show.
+    QDate focusDate() const;
+    // Takes the keyboard as a click on the calendar does.
+    void takeKeyboard();
+
     // Columns count in reading order: column 0 is the first day of the week, on the right when
     // the layout runs right to left.
     QDate dateAt(int row, int column) const;
+    // The day's number in the locale's digits.
+    QString dayText(int row, int column) const;
     int weekNumber(int row) const;
     QRect cellRect(int row, int column) const;
     QRect weekNumberRect(int row) const;
@@ -71,6 +79,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     struct Layout {
@@ -91,6 +100,7 @@ private:
     void paintHeading(QPainter &painter) const;
     void paintDayNames(QPainter &painter) const;
     void paintDays(QPainter &painter) const;
+    bool turnTo(QDate anyDayOfMonth);
     void notifyAccessibility(QAccessible::Event change);
 
     QDate m_selected;

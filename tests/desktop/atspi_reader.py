@@ -7,8 +7,12 @@ Usage:
   atspi_reader.py press PID NAME   runs the first action of the push button named NAME
   atspi_reader.py focused PID      the object that has the keyboard focus: role, and its place
                                    and size on the screen as X,Y WxH (tab-separated)
-Exits 1 when the program is not on the accessibility bus (yet), 2 when the button is missing or
-has no action, or nothing has the focus.
+  atspi_reader.py where PID NAME   the place and size on the screen of the object named NAME,
+                                   as X,Y WxH
+  atspi_reader.py focus PID NAME   asks the object named NAME to take the keyboard focus, as a
+                                   screen reader's "focus" command does
+Exits 1 when the program is not on the accessibility bus (yet), 2 when the button or object is
+missing, has no action or refuses the focus, or nothing has the focus.
 """
 
 import sys
@@ -58,6 +62,18 @@ def main(argv):
                     return 2
                 node.queryAction().doAction(0)
                 return 0
+        return 2
+    if command == "where":
+        for _, node in walk(app):
+            if node.name == argv[3]:
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                print("%d,%d %dx%d" % (box.x, box.y, box.width, box.height))
+                return 0
+        return 2
+    if command == "focus":
+        for _, node in walk(app):
+            if node.name == argv[3]:
+                return 0 if node.queryComponent().grabFocus() else 2
         return 2
     if command == "focused":
         # The active window counts as focused too; the keyboard is with the deepest one.

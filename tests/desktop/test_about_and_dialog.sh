@@ -4,7 +4,8 @@
 # test program since the program never shows them itself: their places and frames, the OK
 # button's look, that OK writes the three files into the per-user data folder and closing the
 # dialog hides it, and that the About window turns "LCL" blue under the pointer and closes on a
-# click on its background but not on "LCL" or "BGRA".
+# click on its background but not on "LCL" or "BGRA", and on Escape or Enter; that it stays out of
+# the task bar.
 # Usage: test_about_and_dialog.sh PATH_TO_SHOW_ALL_FORMS
 # The small predicates below are called through desk_wait_for and desk_holds, which shellcheck
 # cannot see.
@@ -59,6 +60,8 @@ if [[ $state == *_NET_WM_STATE_ABOVE* ]]; then
 else
     desk_pass "About window is not kept on top"
 fi
+desk_check_in "About window is out of the task bar (_NET_WM_STATE_SKIP_TASKBAR)" \
+    _NET_WM_STATE_SKIP_TASKBAR "$state"
 
 # --- the dialog: frame with a title and only a close box ---------------------------------------
 
@@ -177,5 +180,18 @@ desk_check_holds "\"LCL\" stays blue once the pointer has left" lcl_blue -- \
 desk_click $((about_left + bare_x)) $((about_top + bare_y))
 desk_check "a click on the background closes the About window" desk_wait_for 3 not_viewable "$about"
 desk_check_holds "the program keeps running" desk_running "$pid"
+desk_stop_program "$pid"
+
+# Escape and Enter close it as a click does, once it has the keyboard (a click on "LCL" gives it).
+for key in Escape Return; do
+    desk_start_program '^Form2$' "$program" || desk_abort "the About window shows again"
+    pid=$DESK_APP_PID
+    about=$DESK_APP_WIN
+    desk_click $((about_left + lcl_x + 8)) $((about_top + lcl_y + 7))
+    desk_park_pointer
+    xdotool key --window "$about" "$key"
+    desk_check "$key closes the About window" desk_wait_for 3 not_viewable "$about"
+    desk_stop_program "$pid"
+done
 
 desk_finish

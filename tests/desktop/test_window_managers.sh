@@ -131,9 +131,17 @@ mapped() { [ "$(desk_map_state "$win")" = IsViewable ]; }
 # A click on the month gives it the keyboard, which it keeps while hidden.
 desk_click $((left + 100)) $((top + 100))
 calendar_focus=
+# in_month FOCUSED: the focused object is a day of the month (the month's own focused part),
+# within the month's area of the window.
+in_month() {
+    local x y
+    [[ $1 =~ ^table\ cell$'\t'([0-9]+),([0-9]+)\  ]] || return 1
+    x=${BASH_REMATCH[1]} y=${BASH_REMATCH[2]}
+    [ "$x" -ge "$left" ] && [ "$x" -lt $((left + 194)) ] &&
+        [ "$y" -ge $((top + 28)) ] && [ "$y" -lt $((top + 188)) ]
+}
 calendar_has_focus() {
-    calendar_focus=$(desk_atspi focused "$pid" 2>/dev/null) &&
-        [ "$calendar_focus" = "panel"$'\t'"$left,$((top + 28)) 194x160" ]
+    calendar_focus=$(desk_atspi focused "$pid" 2>/dev/null) && in_month "$calendar_focus"
 }
 desk_check "a click on the month gives it the keyboard" desk_wait_for 3 calendar_has_focus
 desk_click "$hide_border_x" $((top + 12))
@@ -147,7 +155,8 @@ if desk_wait_for 3 mapped; then
     desk_check_in "shown again: kept above" _NET_WM_STATE_ABOVE "$state"
     desk_check_in "shown again: out of the task bar" _NET_WM_STATE_SKIP_TASKBAR "$state"
     desk_check "shown again: active" desk_wait_for 3 active "$win"
-    if desk_wait_for 3 focus_is panel "$left,$((top + 28)) 194x160"; then
+    month_still_focused() { focused=$(desk_atspi focused "$pid" 2>/dev/null) && in_month "$focused"; }
+    if desk_wait_for 3 month_still_focused; then
         desk_pass "shown again: the month still has the keyboard"
     else
         desk_fail "shown again: the month still has the keyboard" \
