@@ -15,6 +15,9 @@ class QSocketNotifier;
 // The running instance's side of the local socket: takes the show request from later starts,
 // answers it, and hangs up on anything else. Connections that stay silent are closed after a
 // short time and only a few are held at once, so that no client can make the instance deaf.
+// Plain system calls on a QSocketNotifier instead of QLocalServer: QtNetwork would load its
+// libraries at every start for one socket that takes a few bytes, and a later start needs the
+// same socket before any Qt object exists.
 class ShowRequestListener : public QObject
 {
     Q_OBJECT

@@ -45,6 +45,8 @@ public:
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
+        if (!m_calendar)
+            return {};
         const QRect area = localRect();
         return QRect(m_calendar->mapToGlobal(area.topLeft()), area.size());
     }
@@ -52,6 +54,7 @@ public:
 protected:
     virtual QRect localRect() const = 0;
 
+    // A screen reader may still ask about a part once its calendar is gone: every use checks.
     QPointer<TCalendar> m_calendar;
 };
 
@@ -71,7 +74,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        s.invisible = !m_calendar->isVisible() ||
+        s.invisible = !m_calendar || !m_calendar->isVisible() ||
                       !m_calendar->displaySettings().testFlag(TCalendar::dsShowHeadings);
         return s;
     }
@@ -85,7 +88,7 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &name) override
     {
-        if (name != pressAction())
+        if (name != pressAction() || !m_calendar)
             return;
         if (m_next)
             m_calendar->showNextMonth();
@@ -114,6 +117,8 @@ public:
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QString text(QAccessible::Text t) const override
     {
+        if (!m_calendar)
+            return {};
         const QDate day = date();
         switch (t) {
         case QAccessible::Name:
@@ -127,7 +132,9 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        s.invisible = !m_calendar->isVisible();
+        s.invisible = !m_calendar || !m_calendar->isVisible();
+        if (s.invisible)
+            return s;
         s.focusable = true;
         s.selectable = true;
         s.selected = date() == m_calendar->dateTime();

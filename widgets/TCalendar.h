@@ -11,6 +11,10 @@ class DayClock;
 // A compact month calendar painted in one pass: month heading with paging arrows, day names,
 // ISO week numbers and six week rows, sized to fit small windows without clipping. It follows
 // the layout direction: right to left, the week runs from the right and the arrows swap sides.
+// Its own widget rather than QCalendarWidget, which is a table view with a tool-button heading
+// in separate widgets: it cannot take the month control's look (the heading's arrows and
+// caption, week numbers in a column of their own, no grid) and builds a table view, its model
+// and tool buttons where this paints one widget.
 class TCalendar : public QWidget
 {
     Q_OBJECT
