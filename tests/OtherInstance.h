@@ -27,6 +27,7 @@ public:
         Stops,       // listens, then stops as SIGSTOP stops it
         StopsFirst,  // stops before it listens
         Hangs,       // listens and never answers
+        Misanswers,  // listens and answers every request with other words
     };
 
     OtherInstance(const QByteArray &lockPath, const QByteArray &socketPath, Then then, int lateMs)
@@ -117,8 +118,9 @@ private:
             if (::recv(client, request, sizeof request - 1, 0) ==
                     ssize_t(ShowRequest::request.size()) &&
                 ShowRequest::read(request) == ShowRequest::Verdict::Complete) {
-                ::send(client, ShowRequest::answer.data(), ShowRequest::answer.size(),
-                       MSG_NOSIGNAL);
+                const std::string_view answer =
+                    then == Then::Misanswers ? "quendra-other\n" : ShowRequest::answer;
+                ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
                 ++answered;
             }
             ::close(client);

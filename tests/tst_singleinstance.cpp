@@ -256,6 +256,8 @@ void TestSingleInstance::runningInstanceIsWaitedForStoppedOneTakenOver_data()
     QTest::newRow("stopped before listening") << Then::StopsFirst << run;
     QTest::newRow("runs but never answers")
         << Then::Hangs << SingleInstance::Claim::AnotherUnanswered;
+    QTest::newRow("runs but answers something else")
+        << Then::Misanswers << SingleInstance::Claim::AnotherUnanswered;
 }
 
 void TestSingleInstance::runningInstanceIsWaitedForStoppedOneTakenOver()
@@ -377,11 +379,13 @@ void TestSingleInstance::manySilentConnectionsDoNotDeafen()
     std::vector<std::unique_ptr<RawClient>> silent;
     for (int i = 0; i < 50; ++i)
         silent.push_back(std::make_unique<RawClient>(runtimePath("socket")));
-    QTest::qWait(100);
+    // Eight are held, the latest; each one beyond that hangs up on the oldest.
+    auto hungUp = [&] {
+        return std::count_if(silent.begin(), silent.end(),
+                             [](const auto &c) { return c->hungUp(); });
+    };
+    QTRY_COMPARE(hungUp(), 50 - 8);
     secondStartIsHeardBy(first);
-    // Those beyond the few that are held were hung up on.
-    QVERIFY(std::count_if(silent.begin(), silent.end(),
-                          [](const auto &c) { return c->hungUp(); }) >= 40);
 }
 
 void TestSingleInstance::runningOutOfDescriptorsDoesNotDeafen()
