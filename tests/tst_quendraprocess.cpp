@@ -40,8 +40,8 @@ private slots:
     void runningOutOfDescriptorsDoesNotDeafen();
 
 private:
-    std::unique_ptr<QProcess> start(const QProcessEnvironment &environment,
-                                    int descriptorLimit = 0);
+    std::unique_ptr<QProcess> start(const QProcessEnvironment &environment, int descriptorLimit = 0,
+                                    const QStringList &arguments = {});
     // Waits for the first start to listen at `socketPath`; fails the test if it ends instead.
     bool waitUntilListening(QProcess &first, const QString &socketPath);
     // Waits until `process` itself takes connections at `socketPath`.
@@ -93,10 +93,12 @@ void TestQuendraProcess::cleanup()
 }
 
 std::unique_ptr<QProcess> TestQuendraProcess::start(const QProcessEnvironment &environment,
-                                                    int descriptorLimit)
+                                                    int descriptorLimit,
+                                                    const QStringList &arguments)
 {
     auto process = std::make_unique<QProcess>();
     process->setProgram(QStringLiteral(QUENDRA_PROGRAM));
+    process->setArguments(arguments);
     process->setProcessEnvironment(environment);
     // Nothing may land here: it is no folder of the program's.
     process->setWorkingDirectory(top->path());
@@ -385,25 +387,33 @@ void TestQuendraProcess::noDesktopIsSaidPlainly_data()
     QTest::addColumn<QString>("platform");
     // Null: DISPLAY unset. "%1" stands for a live X server's display with one screen.
     QTest::addColumn<QString>("display");
-    QTest::newRow("no DISPLAY") << QString() << QString();
-    QTest::newRow("an empty DISPLAY") << QString() << QStringLiteral("");
-    QTest::newRow("a display that is not there") << QString() << QStringLiteral(":59999");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no DISPLAY") << QString() << QString() << QStringList();
+    QTest::newRow("an empty DISPLAY") << QString() << QStringLiteral("") << QStringList();
+    QTest::newRow("a display that is not there")
+        << QString() << QStringLiteral(":59999") << QStringList();
     QTest::newRow("X11 chosen, a display that is not there")
-        << QStringLiteral("xcb") << QStringLiteral(":59999");
+        << QStringLiteral("xcb") << QStringLiteral(":59999") << QStringList();
     QTest::newRow("a host that does not exist")
-        << QString() << QStringLiteral("no-such-host.invalid:0");
-    QTest::newRow("a display name that is no name") << QString() << QStringLiteral("nonsense");
-    QTest::newRow("control characters") << QString() << QStringLiteral("\x01:\t");
+        << QString() << QStringLiteral("no-such-host.invalid:0") << QStringList();
+    QTest::newRow("a display name that is no name")
+        << QString() << QStringLiteral("nonsense") << QStringList();
+    QTest::newRow("control characters") << QString() << QStringLiteral("\x01:\t") << QStringList();
     QTest::newRow("a screen that the live server does not have")
-        << QString() << QStringLiteral("%1.7");
+        << QString() << QStringLiteral("%1.7") << QStringList();
     QTest::newRow("X11 chosen, a screen that the live server does not have")
-        << QStringLiteral("xcb") << QStringLiteral("%1.1");
+        << QStringLiteral("xcb") << QStringLiteral("%1.1") << QStringList();
+    // Qt's own option wins over the environment.
+    QTest::newRow("-display names one that is not there, DISPLAY a live one")
+        << QString() << QStringLiteral("%1")
+        << QStringList{QStringLiteral("-display"), QStringLiteral(":59999")};
 }
 
 void TestQuendraProcess::noDesktopIsSaidPlainly()
 {
     QFETCH(QString, platform);
     QFETCH(QString, display);
+    QFETCH(QStringList, arguments);
     XvfbServer server;
     QString failure;
     if (display.contains(QLatin1String("%1"))) {
@@ -417,7 +427,7 @@ void TestQuendraProcess::noDesktopIsSaidPlainly()
         session.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     if (display.isNull())
         session.remove(QStringLiteral("DISPLAY"));
-    auto process = start(session);
+    auto process = start(session, 0, arguments);
     QVERIFY(process->waitForFinished(20000));
     // An abort would be a crash here, and leave a core.
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
