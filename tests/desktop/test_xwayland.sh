@@ -64,8 +64,10 @@ XAUTHORITY=$(authority)
 export DISPLAY XAUTHORITY
 desk_note "$compositor_program on Wayland display $wayland, Xwayland on $DISPLAY"
 
-# A Wayland session offers both; the program picks X11.
-DESK_APP_ENV=(WAYLAND_DISPLAY="$wayland" XAUTHORITY="$XAUTHORITY" XDG_SESSION_TYPE=wayland)
+# A Wayland session offers both, and Qt's Wayland platform is installed: the program still picks
+# X11. The compositor's socket is named by its full path, as the program has a runtime folder of
+# its own.
+DESK_APP_ENV=(WAYLAND_DISPLAY="$session/$wayland" XAUTHORITY="$XAUTHORITY" XDG_SESSION_TYPE=wayland)
 desk_launch_program "$program"
 desk_wait_for "$DESK_START_TIMEOUT" desk__program_window "$DESK_APP_PID" "$title_pattern" ||
     desk_abort "the calendar window shows through Xwayland" "$(tail -n 5 "$DESK_APP_LOG")"
