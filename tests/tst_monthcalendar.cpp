@@ -242,6 +242,9 @@ void TestMonthCalendar::everythingFitsAtWidgetSize_data()
     QTest::newRow("calendar window") << QSize(194, 160);
     // Too narrow for short day names at any legible size.
     QTest::newRow("narrow") << QSize(160, 150);
+    // Heights the six week rows do not divide evenly.
+    QTest::newRow("calendar window, 3 pixels taller") << QSize(194, 163);
+    QTest::newRow("calendar window, 5 pixels taller") << QSize(194, 165);
 }
 
 void TestMonthCalendar::everythingFitsAtWidgetSize()
@@ -271,6 +274,8 @@ void TestMonthCalendar::everythingFitsAtWidgetSize()
             QVERIFY(metrics.height() <= cell.height());
         }
     }
+    // The rows reach the bottom edge: what the six of them do not divide goes to the heading.
+    QCOMPARE(calendar->cellRect(TCalendar::Rows - 1, 0).bottom(), area.bottom());
 }
 
 void TestMonthCalendar::longestHeadingFitsBetweenTheArrows()
@@ -494,6 +499,24 @@ void TestMonthCalendar::todayIsMarkedAndReadable()
                 cell = calendar->cellRect(row, column);
     QVERIFY(!cell.isNull());
     QVERIFY2(marked.copy(cell) != plain.copy(cell), "today is not marked");
+
+    // The frame is the ring one pixel in from the cell's edge, in one colour; the edge stays as
+    // it was, so that the frame never touches its neighbours.
+    auto ring = [](const QRect &r) {
+        QList<QPoint> points;
+        for (int x = r.left(); x <= r.right(); ++x)
+            points << QPoint(x, r.top()) << QPoint(x, r.bottom());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            points << QPoint(r.left(), y) << QPoint(r.right(), y);
+        return points;
+    };
+    for (const QPoint &at : ring(cell))
+        QCOMPARE(marked.pixel(at), plain.pixel(at));
+    const QRect frame = cell.adjusted(1, 1, -1, -1);
+    const QRgb frameColour = marked.pixel(frame.topLeft());
+    QVERIFY(frameColour != plain.pixel(frame.topLeft()));
+    for (const QPoint &at : ring(frame))
+        QCOMPARE(marked.pixel(at), frameColour);
 
     // Inside the mark's frame: the same background as any such day, and a digit that stands out.
     const QRect inside = cell.adjusted(3, 3, -3, -3);
