@@ -900,16 +900,18 @@ void TestMonthCalendar::accessibleTree_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QDate>("shownAfterPress");
+    // Where a screen reader meets a part among the calendar's children: "previous" first.
+    QTest::addColumn<int>("index");
     const QString press = QAccessibleActionInterface::pressAction();
     QTest::newRow("calendar") << "calendar" << QAccessible::Table << "January 2011"
                               << QStringList{QAccessibleActionInterface::setFocusAction(), press}
-                              << QDate();
+                              << QDate() << -1;
     QTest::newRow("previous arrow")
         << "previous" << QAccessible::Button << QString::fromUtf8("Попередній місяць")
-        << QStringList{press} << QDate(2010, 12, 1);
+        << QStringList{press} << QDate(2010, 12, 1) << 0;
     QTest::newRow("next arrow") << "next" << QAccessible::Button
                                 << QString::fromUtf8("Наступний місяць") << QStringList{press}
-                                << QDate(2011, 2, 1);
+                                << QDate(2011, 2, 1) << 1;
 }
 
 void TestMonthCalendar::accessibleTree()
@@ -919,6 +921,7 @@ void TestMonthCalendar::accessibleTree()
     QFETCH(QString, name);
     QFETCH(QStringList, actions);
     QFETCH(QDate, shownAfterPress);
+    QFETCH(int, index);
     calendar->show();
     QVERIFY(QTest::qWaitForWindowExposed(calendar));
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(calendar);
@@ -932,7 +935,8 @@ void TestMonthCalendar::accessibleTree()
         target = view->childAt(at.x(), at.y());
         QVERIFY(target);
         QCOMPARE(target->parent(), view);
-        QCOMPARE(view->child(view->indexOfChild(target)), target);
+        QCOMPARE(view->indexOfChild(target), index);
+        QCOMPARE(view->child(index), target);
     }
     QCOMPARE(target->role(), role);
     QCOMPARE(target->text(QAccessible::Name), name);
