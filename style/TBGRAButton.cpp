@@ -83,33 +83,29 @@ void TBGRAButton::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, stateImage(state()));
 }
 
-void TBGRAButton::updateIfChanged(ButtonStyle::State before)
+template <class Change> void TBGRAButton::changeState(Change &&change)
 {
+    const ButtonStyle::State before = state();
+    change();
     if (state() != before)
         update();
 }
 
 void TBGRAButton::enterEvent(QEnterEvent *)
 {
-    const ButtonStyle::State before = state();
-    m_states.setPointerInside(true);
-    updateIfChanged(before);
+    changeState([this] { m_states.setPointerInside(true); });
 }
 
 void TBGRAButton::leaveEvent(QEvent *)
 {
-    const ButtonStyle::State before = state();
-    m_states.setPointerInside(false);
-    updateIfChanged(before);
+    changeState([this] { m_states.setPointerInside(false); });
 }
 
 void TBGRAButton::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const ButtonStyle::State before = state();
-    m_states.leftPressed();
-    updateIfChanged(before);
+    changeState([this] { m_states.leftPressed(); });
 }
 
 void TBGRAButton::mouseMoveEvent(QMouseEvent *event)
@@ -117,19 +113,18 @@ void TBGRAButton::mouseMoveEvent(QMouseEvent *event)
     // While held the button keeps the mouse, so leaving and coming back show up only as moves.
     if (!m_states.isHeld())
         return;
-    const ButtonStyle::State before = state();
-    m_states.setPointerInside(rect().contains(event->position().toPoint()));
-    updateIfChanged(before);
+    changeState([&] { m_states.setPointerInside(rect().contains(event->position().toPoint())); });
 }
 
 void TBGRAButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const ButtonStyle::State before = state();
-    m_states.setPointerInside(rect().contains(event->position().toPoint()));
-    const bool completed = m_states.leftReleased();
-    updateIfChanged(before);
+    bool completed = false;
+    changeState([&] {
+        m_states.setPointerInside(rect().contains(event->position().toPoint()));
+        completed = m_states.leftReleased();
+    });
     if (completed)
         click();
 }

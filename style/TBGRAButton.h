@@ -53,8 +53,9 @@ protected:
 
 private:
     void dropImages();
-    // Repaints only for a change of body: a window shown again paints each button once.
-    void updateIfChanged(ButtonStyle::State before);
+    // Runs a change of the pointer or press and repaints only for a change of body: a window
+    // shown again paints each button once.
+    template <class Change> void changeState(Change &&change);
     const QImage &stateImage(ButtonStyle::State state);
 
     ButtonStateMachine m_states;

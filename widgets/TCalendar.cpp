@@ -345,6 +345,7 @@ void TCalendar::paintDayNames(QPainter &painter) const
 void TCalendar::paintDays(QPainter &painter) const
 {
     const QDate marked = today();
+    const QLocale here = locale();
     const QColor text = palette().text().color();
     const QColor otherMonth = palette().placeholderText().color();
     const QColor frame = readableOn(Qt::red, palette().base().color(), MarkContrast);
@@ -352,8 +353,7 @@ void TCalendar::paintDays(QPainter &painter) const
         painter.setFont(layout().weekFont);
         painter.setPen(otherMonth);
         for (int row = 0; row < Rows; ++row)
-            painter.drawText(weekNumberRect(row), Qt::AlignCenter,
-                             locale().toString(weekNumber(row)));
+            painter.drawText(weekNumberRect(row), Qt::AlignCenter, here.toString(weekNumber(row)));
         const QRect line = visual(QRect(layout().weekWidth - 1, cellRect(0, 0).top(), 1,
                                         height() - cellRect(0, 0).top()));
         painter.setPen(palette().mid().color());
@@ -375,7 +375,7 @@ void TCalendar::paintDays(QPainter &painter) const
                 painter.drawRect(cell.adjusted(1, 1, -2, -2));
             }
             painter.setPen(pen);
-            painter.drawText(cell, Qt::AlignCenter, dayText(row, column));
+            painter.drawText(cell, Qt::AlignCenter, here.toString(date.day()));
         }
     }
 }

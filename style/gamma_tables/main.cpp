@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the gamma curve as C++ tables: every channel's expanded value, and for each compressed
-// value from 1 to 255 the least expanded value that compresses to it or above. The curve rises,
+// value from 1 to 255 the least expanded value that compresses to it or above; and every
+// channel's light on the sRGB curve. The curve rises,
 // so counting the thresholds at or below a value compresses it exactly as the formula does.
 #include "GammaCurve.h"
 
@@ -38,6 +39,10 @@ int main()
         std::fprintf(stderr, "gamma_tables: the curve ends at %d, not 255\n", level);
         return 1;
     }
+    // Exactly the formula's doubles, so that a contrast reads the same as computed at run time.
+    std::printf("\n};\n\ninline constexpr double SrgbLinear[256] = {");
+    for (int channel = 0; channel < 256; ++channel)
+        std::printf("%s%.17g", separator(channel), GammaCurve::srgbLinear(std::uint8_t(channel)));
     std::printf("\n};\n\n} // namespace GammaTables\n");
     return 0;
 }

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReadableColour.h"
 
-#include <cmath>
+#include "GammaTables.h"
 
 namespace {
 
 qreal luminance(const QColor &c)
 {
-    auto channel = [](qreal v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    using GammaTables::SrgbLinear;
+    return 0.2126 * SrgbLinear[c.red()] + 0.7152 * SrgbLinear[c.green()] +
+           0.0722 * SrgbLinear[c.blue()];
 }
 
 // In whole 8-bit steps, as it will be painted, so that its contrast is the one measured.
