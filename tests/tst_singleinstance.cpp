@@ -276,8 +276,12 @@ void TestSingleInstance::runningInstanceIsWaitedForStoppedOneTakenOver()
     if (claim == SingleInstance::Claim::AnotherUnanswered)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("has not answered")));
 
+    const int descriptors = openDescriptors();
     SingleInstance later(folders(), patience);
     QCOMPARE(later.claim(), claim);
+    // A start that leaves the window to the other keeps none of the connections it tried.
+    if (claim != SingleInstance::Claim::Run)
+        QCOMPARE(openDescriptors(), descriptors);
     if (claim == SingleInstance::Claim::AnotherShown) {
         // Asked once, not once for each try while it was slow.
         QCOMPARE(other.requestsAnswered(), 1);
