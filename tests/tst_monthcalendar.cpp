@@ -99,6 +99,17 @@ int inkOnTheEdge(const QImage &image, const QRect &area, int margin)
     return inkIn(image, area) - inkIn(image, area.adjusted(margin, margin, -margin, -margin));
 }
 
+// The pixels of a rectangle's one-pixel outline.
+QList<QPoint> ring(const QRect &r)
+{
+    QList<QPoint> points;
+    for (int x = r.left(); x <= r.right(); ++x)
+        points << QPoint(x, r.top()) << QPoint(x, r.bottom());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        points << QPoint(r.left(), y) << QPoint(r.right(), y);
+    return points;
+}
+
 // Black ink on white, so that every painted pixel counts; lines between the parts are white.
 QPalette inkOnPaper()
 {
@@ -326,9 +337,13 @@ void TestMonthCalendar::selectionShowsInThePicture()
     const QRect selected = calendar->cellRect(0, 5);
     QCOMPARE(calendar->dateAt(0, 5), QDate(2011, 1, 1));
     const QImage image = calendar->grab().toImage();
-    const QColor highlight = calendar->palette().highlight().color();
-    QCOMPARE(image.pixelColor(selected.left() + 2, selected.top() + 2), highlight);
-    QVERIFY(image.pixelColor(calendar->cellRect(0, 4).topLeft() + QPoint(2, 2)) != highlight);
+    const QRgb highlight = calendar->palette().highlight().color().rgb();
+    // Filled up to one pixel from the cell's edge, which stays clear between neighbours.
+    for (const QPoint &at : ring(selected.adjusted(1, 1, -1, -1)))
+        QCOMPARE(image.pixel(at), highlight);
+    for (const QPoint &at : ring(selected))
+        QVERIFY(image.pixel(at) != highlight);
+    QVERIFY(image.pixel(calendar->cellRect(0, 4).topLeft() + QPoint(2, 2)) != highlight);
 }
 
 void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted()
@@ -502,14 +517,6 @@ void TestMonthCalendar::todayIsMarkedAndReadable()
 
     // The frame is the ring one pixel in from the cell's edge, in one colour; the edge stays as
     // it was, so that the frame never touches its neighbours.
-    auto ring = [](const QRect &r) {
-        QList<QPoint> points;
-        for (int x = r.left(); x <= r.right(); ++x)
-            points << QPoint(x, r.top()) << QPoint(x, r.bottom());
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            points << QPoint(r.left(), y) << QPoint(r.right(), y);
-        return points;
-    };
     for (const QPoint &at : ring(cell))
         QCOMPARE(marked.pixel(at), plain.pixel(at));
     const QRect frame = cell.adjusted(1, 1, -1, -1);
