@@ -175,6 +175,8 @@ private slots:
     void wheelPagesOncePerWholeStep();
     void keysMoveTheSelectionOnceClicked();
     void selectionShowsInThePicture();
+    void linesInTheMidColourSetThePartsApart_data();
+    void linesInTheMidColourSetThePartsApart();
     void aNewSelectionInTheSameMonthIsRepainted();
     void todayIsMarkedAndReadable_data();
     void todayIsMarkedAndReadable();
@@ -344,6 +346,34 @@ void TestMonthCalendar::selectionShowsInThePicture()
     for (const QPoint &at : ring(selected))
         QVERIFY(image.pixel(at) != highlight);
     QVERIFY(image.pixel(calendar->cellRect(0, 4).topLeft() + QPoint(2, 2)) != highlight);
+}
+
+void TestMonthCalendar::linesInTheMidColourSetThePartsApart_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+void TestMonthCalendar::linesInTheMidColourSetThePartsApart()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QPalette palette = inkOnPaper();
+    palette.setColor(QPalette::Mid, QColor(0xc0, 0x30, 0x90));
+    calendar->setPalette(palette);
+    calendar->setLayoutDirection(direction);
+    const QImage image = calendar->grab().toImage();
+    const QRgb mid = palette.mid().color().rgb();
+
+    // Under the names, along all seven columns.
+    const QRect names = calendar->dayNameRect(0).united(calendar->dayNameRect(6));
+    for (int x = names.left(); x <= names.right(); ++x)
+        QCOMPARE(image.pixel(x, names.bottom()), mid);
+    // Between the week numbers and the days, from the first week down to the bottom edge.
+    const QRect week = calendar->weekNumberRect(0);
+    const int x = direction == Qt::LeftToRight ? week.right() : week.left();
+    for (int y = week.top(); y < calendar->height(); ++y)
+        QCOMPARE(image.pixel(x, y), mid);
 }
 
 void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted()
