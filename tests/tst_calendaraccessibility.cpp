@@ -72,6 +72,7 @@ private slots:
     void cleanup();
     void daysAreCellsNamedByTheirDates_data();
     void daysAreCellsNamedByTheirDates();
+    void everyChildCountedIsThereAndKnowsItsParent();
     void everyMoveFocusesTheNewDay_data();
     void everyMoveFocusesTheNewDay();
     void nothingIsSaidWhileTheTextBoxHasTheKeyboard();
@@ -144,6 +145,26 @@ void TestCalendarAccessibility::daysAreCellsNamedByTheirDates()
     QCOMPARE(cell->text(QAccessible::Name), name);
     QCOMPARE(cell->state().selected, selected);
     QVERIFY(cell->state().focusable);
+}
+
+void TestCalendarAccessibility::everyChildCountedIsThereAndKnowsItsParent()
+{
+    // A screen reader walks the tree by counts and indexes, so each count must hold.
+    QList<QAccessibleInterface *> toVisit{QAccessible::queryAccessibleInterface(window->calendar)};
+    int nodes = 0;
+    while (!toVisit.isEmpty()) {
+        QAccessibleInterface *node = toVisit.takeFirst();
+        ++nodes;
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            QVERIFY2(child, qPrintable(node->text(QAccessible::Name)));
+            QCOMPARE(child->parent(), node);
+            QCOMPARE(node->indexOfChild(child), i);
+            toVisit << child;
+        }
+    }
+    // The calendar, its two arrows and the 42 days.
+    QCOMPARE(nodes, 1 + 2 + TCalendar::Rows * TCalendar::Columns);
 }
 
 void TestCalendarAccessibility::everyMoveFocusesTheNewDay_data()
