@@ -38,11 +38,12 @@ void preferX11InWaylandSession(int argc, char **argv)
 
 namespace {
 
-// The large picture, and those drawn for 16 and 24 pixels where menus and task bars want them.
+// The large picture, and those drawn for 16, 22, 24 and 32 pixels where menus and task bars want
+// them.
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (const char *name : {"quendra", "quendra-24", "quendra-16"})
+    for (const char *name : {"quendra", "quendra-32", "quendra-24", "quendra-22", "quendra-16"})
         icon.addPixmap(QPixmap::fromImage(
             renderSvg(QStringLiteral(":/resources/%1.svg").arg(QLatin1String(name)), 1)));
     return icon;

@@ -74,10 +74,15 @@ check "recommends fonts-dejavu-extra" grep -qE "(^|, )fonts-dejavu-extra( |,|$)"
 
 dpkg-deb -x "$deb" "$work/installed"
 for path in usr/bin/quendra usr/share/applications/quendra.desktop \
-  usr/share/icons/hicolor/scalable/apps/quendra.svg usr/share/icons/hicolor/16x16/apps/quendra.svg \
-  usr/share/icons/hicolor/24x24/apps/quendra.svg usr/share/man/man1/quendra.1.gz \
+  usr/share/icons/hicolor/scalable/apps/quendra.svg usr/share/man/man1/quendra.1.gz \
   usr/share/metainfo/org.zorvane.quendra.metainfo.xml usr/share/doc/quendra/copyright; do
   check "package holds /$path" test -f "$work/installed/$path"
+done
+for size in 16 22 24 32 48 64; do
+  icons=usr/share/icons/hicolor/${size}x$size/apps
+  check "package holds /$icons/quendra.png" test -f "$work/installed/$icons/quendra.png"
+  [ "$size" -gt 32 ] ||
+    check "package holds /$icons/quendra.svg" test -f "$work/installed/$icons/quendra.svg"
 done
 binary=$work/installed/usr/bin/quendra
 check "packaged program finds all its libraries" bash -c '! ldd "$1" | grep -F "not found"' - "$binary"

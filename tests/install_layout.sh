@@ -21,9 +21,27 @@ check "desktop entry installed unchanged" cmp -s "$src/resources/quendra.desktop
 check "icon installed unchanged" \
   cmp -s "$src/resources/quendra.svg" "$work/share/icons/hicolor/scalable/apps/quendra.svg"
 # Small sizes get the pictures drawn for them.
-for size in 16 24; do
+for size in 16 22 24 32; do
   check "$size px icon is the $size px drawing" cmp -s "$src/resources/quendra-$size.svg" \
     "$work/share/icons/hicolor/${size}x$size/apps/quendra.svg"
+done
+# The PNGs are those drawings, and the large picture from 48 up, rendered at their sizes: librsvg
+# draws them the same within a renderer's antialiasing (a picture of another size or grid is off
+# by more than a tenth of full scale).
+rendered=$(mktemp -d)
+trap 'rm -rf "$rendered"' EXIT
+drawn_as() {
+  local size=$1 drawing=$2 png=$work/share/icons/hicolor/${size}x$size/apps/quendra.png error
+  [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] || return 1
+  rsvg-convert -w "$size" -h "$size" -b none -o "$rendered/$size.png" "$drawing"
+  error=$(compare -metric RMSE "$rendered/$size.png" "$png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  echo "$size px: RMSE $error of full scale against librsvg"
+  awk -v e="$error" 'BEGIN { exit !(e <= 0.03) }'
+}
+for size_and_image in 16:quendra-16 22:quendra-22 24:quendra-24 32:quendra-32 48:quendra \
+  64:quendra; do
+  IFS=: read -r size image <<<"$size_and_image"
+  check "$size px PNG icon is $image.svg at $size px" drawn_as "$size" "$src/resources/$image.svg"
 done
 check "man page installed unchanged" cmp -s "$src/resources/quendra.1" "$manpage"
 # The entry starts the installed program by name and uses the installed icon's name.

@@ -78,6 +78,27 @@ QRgb mostCommon(const QImage &image, const QRect &area)
     return std::max_element(counts.cbegin(), counts.cend()).key();
 }
 
+// The outermost pixels of a rectangle.
+QList<QPoint> ring(const QRect &r)
+{
+    QList<QPoint> points;
+    for (int x = r.left(); x <= r.right(); ++x)
+        points << QPoint(x, r.top()) << QPoint(x, r.bottom());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        points << QPoint(r.left(), y) << QPoint(r.right(), y);
+    return points;
+}
+
+// The colour of a ring painted in one colour; an invalid colour where it has more than one.
+QColor ringColour(const QImage &image, const QRect &r)
+{
+    const QRgb first = image.pixel(r.topLeft());
+    for (const QPoint &at : ring(r))
+        if (image.pixel(at) != first)
+            return {};
+    return QColor(first);
+}
+
 // Pixels that are not the white background of the test's palette.
 bool isInk(const QImage &image, int x, int y)
 {
@@ -182,6 +203,8 @@ private slots:
     void todayIsMarkedAndReadable();
     void namesAndTodaysFrameReadInEveryPalette_data();
     void namesAndTodaysFrameReadInEveryPalette();
+    void selectedDayReadsInEveryPalette_data();
+    void selectedDayReadsInEveryPalette();
     void midnightTimerIsSingleShotUntilMidnight_data();
     void midnightTimerIsSingleShotUntilMidnight();
     void todayMovesAtMidnight();
@@ -636,6 +659,78 @@ void TestMonthCalendar::namesAndTodaysFrameReadInEveryPalette()
     if (asDrawnBefore)
         QCOMPARE(frame, QColor(Qt::red));
     QVERIFY2(contrast(frame, base) >= 3, qPrintable(QString::number(contrast(frame, base))));
+}
+
+void TestMonthCalendar::selectedDayReadsInEveryPalette_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("todaySelected");
+    QTest::addColumn<bool>("asDrawnBefore");
+    const QPalette light =
+        schemePalette(0xffffff, 0xf0f0f0, 0x000000, 0x808080, 0x308cc6, 0xffffff);
+    // qt6ct's "darker" scheme as Debian ships it, its half-transparent white placeholder as grey.
+    const QPalette qt6ctDarker =
+        schemePalette(0x3d3d3d, 0x5c5b5a, 0xffffff, 0x808080, 0x12608a, 0xf9f9f9);
+    const QPalette adwaitaDark =
+        schemePalette(0x2d2d2d, 0x353535, 0xeeeeec, 0x919190, 0x15539e, 0xffffff);
+    const QPalette whiteOnBlack =
+        schemePalette(0x000000, 0x000000, 0xffffff, 0xc0c0c0, 0x1aebff, 0x000000);
+    for (bool today : {false, true}) {
+        const char *suffix = today ? ", today selected" : "";
+        QTest::addRow("light%s", suffix) << light << today << true;
+        QTest::addRow("qt6ct darker%s", suffix) << qt6ctDarker << today << false;
+        QTest::addRow("GTK Adwaita-dark%s", suffix) << adwaitaDark << today << false;
+        QTest::addRow("high contrast, white on black%s", suffix) << whiteOnBlack << today << false;
+    }
+}
+
+void TestMonthCalendar::selectedDayReadsInEveryPalette()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(bool, todaySelected);
+    QFETCH(bool, asDrawnBefore);
+    const QDate selected(2011, 1, 20);
+    calendar->setPalette(palette);
+    clock.now = QDateTime(todaySelected ? selected : QDate(2011, 1, 12), QTime(10, 0));
+    calendar->setDayClock(new DayClock(nullptr, clock.function()));
+    calendar->setDateTime(selected);
+    const QRect cell = calendar->cellRect(3, 3);
+    QCOMPARE(calendar->dateAt(3, 3), selected);
+    const QImage image = calendar->grab().toImage();
+    const QColor base = palette.color(QPalette::Base);
+    const QColor fill = palette.color(QPalette::Highlight);
+
+    // The cell's edge is one colour: the base where the fill stands out by itself, else a ring
+    // that does.
+    const QColor edge = ringColour(image, cell);
+    QVERIFY2(edge.isValid(), "the cell's edge is not one colour");
+    const QRect inside = cell.adjusted(3, 3, -3, -3);
+    QCOMPARE(QColor(mostCommon(image, inside)), fill);
+    if (asDrawnBefore)
+        QCOMPARE(edge, base);
+    const QColor outermost = edge == base ? fill : edge;
+    QVERIFY2(contrast(outermost, base) >= 3,
+             qPrintable(QStringLiteral("selection %1:1").arg(contrast(outermost, base))));
+
+    // The date's strongest ink against the fill.
+    qreal text = 1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            text = std::max(text, contrast(image.pixelColor(x, y), fill));
+    if (!asDrawnBefore)
+        QVERIFY2(text >= 4.5, qPrintable(QStringLiteral("date %1:1").arg(text)));
+
+    if (!todaySelected)
+        return;
+    // Today's frame stands on the fill, inside the cell's edge, and apart from it.
+    const QColor frame = ringColour(image, cell.adjusted(1, 1, -1, -1));
+    QVERIFY2(frame.isValid(), "today's frame is not one colour");
+    QVERIFY(frame != edge);
+    if (asDrawnBefore)
+        QCOMPARE(frame, QColor(Qt::red));
+    else
+        QVERIFY2(contrast(frame, fill) >= 3,
+                 qPrintable(QStringLiteral("today's frame %1:1").arg(contrast(frame, fill))));
 }
 
 void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight_data()

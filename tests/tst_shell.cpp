@@ -3,6 +3,7 @@
 #include "ErrorReportDriver.h"
 #include "HandlerBoundary.h"
 #include "StartUp.h"
+#include "SvgImage.h"
 #include "TApplication.h"
 #include "TBGRAButton.h"
 #include "Unit1.h"
@@ -23,6 +24,8 @@ public:
 private slots:
     void initTestCase();
     void formsAreCreatedOnceInOrder();
+    void windowIconIsDrawnForItsSizes_data();
+    void windowIconIsDrawnForItsSizes();
     void runShowsOnlyTheCalendarAndEndsWhenItCloses();
     void runReturnsTheExitCode();
     void headerButtons_data();
@@ -59,6 +62,29 @@ void TestShell::formsAreCreatedOnceInOrder()
     QVERIFY(!QApplication::windowIcon().isNull());
     for (QWidget *form : expected)
         QVERIFY(form->isHidden());
+}
+
+void TestShell::windowIconIsDrawnForItsSizes_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("drawing");
+    for (int size : {16, 22, 24, 32})
+        QTest::addRow("%d px", size) << size << QStringLiteral("quendra-%1").arg(size);
+    QTest::newRow("64 px") << 64 << QStringLiteral("quendra");
+}
+
+// Menus, task bars and window frames ask for these sizes: each gets its own drawing, unscaled.
+void TestShell::windowIconIsDrawnForItsSizes()
+{
+    QFETCH(int, size);
+    QFETCH(QString, drawing);
+    const QImage drawn = renderSvg(QStringLiteral(":/resources/%1.svg").arg(drawing), 1);
+    QCOMPARE(drawn.size(), QSize(size, size));
+    const QImage shown = QApplication::windowIcon()
+                             .pixmap(QSize(size, size))
+                             .toImage()
+                             .convertToFormat(drawn.format());
+    QCOMPARE(shown, drawn);
 }
 
 void TestShell::runShowsOnlyTheCalendarAndEndsWhenItCloses()

@@ -8,7 +8,7 @@ rc=$1 src=$2 version=$3 work=$4
 windres=x86_64-w64-mingw32-windres
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 bash "$src/scripts/svg-to-ico.sh" "$src/resources/quendra.svg" "$src/resources/quendra-16.svg" \
-    "$src/resources/quendra-24.svg" quendra.ico
+    "$src/resources/quendra-24.svg" "$src/resources/quendra-32.svg" quendra.ico
 # Plain cpp: Linux has no MinGW gcc, the preprocessor windres would call by default.
 "$windres" --preprocessor=cpp --preprocessor-arg=-DRC_INVOKED \
   -I "$src/app" -I . -i "$rc" -O res -o quendra.res
@@ -52,6 +52,28 @@ check "manifest is resource 1 of type 24" grep -q '^1 24 /\* RT_MANIFEST \*/' de
 check "manifest embedded byte for byte" in_res "$(hex < "$manifest")"
 
 check "icon group MAINICON" grep -q '^"MAINICON" 14 /\* RT_GROUP_ICON \*/' decoded.rc
-check "MAINICON holds a 64x64 32-bit image" grep -qF '"\100\100\000\000", 1, 32,' decoded.rc
+for size in 64 48 32 24 16; do
+  octal=$(printf '\\%03o' "$size")
+  check "MAINICON holds a ${size}x$size 32-bit image" \
+    grep -qF "\"$octal$octal\\000\\000\", 1, 32," decoded.rc
+done
+# Each of the icon's images is the picture drawn for its size, the large one from 48 up, as
+# librsvg draws it within a renderer's antialiasing (another drawing is off by a tenth and more).
+drawn_as() {
+  local index=$1 size=$2 drawing=$3 error
+  convert "quendra.ico[$index]" "ico-$size.png"
+  [ "$(identify -format '%wx%h' "ico-$size.png")" = "${size}x$size" ] || return 1
+  rsvg-convert -w "$size" -h "$size" -b none -o "librsvg-$size.png" "$drawing"
+  error=$(compare -metric RMSE "librsvg-$size.png" "ico-$size.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+  echo "$size px: RMSE $error of full scale against librsvg"
+  awk -v e="$error" 'BEGIN { exit !(e <= 0.03) }'
+}
+index=0
+for size_and_image in 64:quendra 48:quendra 32:quendra-32 24:quendra-24 16:quendra-16; do
+  IFS=: read -r size image <<<"$size_and_image"
+  check "icon image $index is $image.svg at $size px" drawn_as "$index" "$size" \
+    "$src/resources/$image.svg"
+  index=$((index + 1))
+done
 
 exit "$fail"

@@ -342,6 +342,17 @@ void TCalendar::paintDayNames(QPainter &painter) const
     painter.drawLine(line.topLeft(), line.topRight());
 }
 
+namespace {
+
+// Dark palettes often pair a dark highlight with a dark base, so the selected day gets what it
+// needs to stand out there; light palettes keep the look they were drawn with.
+bool isDark(const QPalette &palette)
+{
+    return palette.text().color().lightnessF() > palette.base().color().lightnessF();
+}
+
+} // namespace
+
 void TCalendar::paintDays(QPainter &painter) const
 {
     const QDate marked = today();
@@ -366,12 +377,24 @@ void TCalendar::paintDays(QPainter &painter) const
             const QDate date = dateAt(row, column);
             const QRect cell = cellRect(row, column);
             QColor pen = date.month() == m_shown.month() ? text : otherMonth;
+            QColor todaysFrame = frame;
             if (date == m_selected) {
+                const QColor fill = palette().highlight().color();
                 painter.fillRect(cell.adjusted(1, 1, -1, -1), palette().highlight());
                 pen = palette().highlightedText().color();
+                if (isDark(palette())) {
+                    todaysFrame = readableOn(frame, fill, MarkContrast);
+                    // A ring on the cell's edge where the fill fades into the base, clear of
+                    // today's frame, the ring inside it.
+                    const QColor base = palette().base().color();
+                    if (contrastRatio(fill, base) < MarkContrast) {
+                        painter.setPen(readableOn(fill, base, MarkContrast));
+                        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+                    }
+                }
             }
             if (date == marked) {
-                painter.setPen(frame);
+                painter.setPen(todaysFrame);
                 painter.drawRect(cell.adjusted(1, 1, -2, -2));
             }
             painter.setPen(pen);
