@@ -120,17 +120,6 @@ int inkOnTheEdge(const QImage &image, const QRect &area, int margin)
     return inkIn(image, area) - inkIn(image, area.adjusted(margin, margin, -margin, -margin));
 }
 
-// The pixels of a rectangle's one-pixel outline.
-QList<QPoint> ring(const QRect &r)
-{
-    QList<QPoint> points;
-    for (int x = r.left(); x <= r.right(); ++x)
-        points << QPoint(x, r.top()) << QPoint(x, r.bottom());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        points << QPoint(r.left(), y) << QPoint(r.right(), y);
-    return points;
-}
-
 // Black ink on white, so that every painted pixel counts; lines between the parts are white.
 QPalette inkOnPaper()
 {

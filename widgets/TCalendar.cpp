@@ -317,16 +317,26 @@ void TCalendar::paintHeading(QPainter &painter) const
     arrow(nextMonthRect(), -back);
 }
 
+namespace {
+
+// Dark palettes often pair a dark highlight with a dark base, so what is drawn in the highlight
+// gets what it needs to stand out there; light palettes keep the look they were drawn with.
+bool isDark(const QPalette &palette)
+{
+    return palette.text().color().lightnessF() > palette.base().color().lightnessF();
+}
+
+} // namespace
+
 void TCalendar::paintDayNames(QPainter &painter) const
 {
     const Layout &l = layout();
     const QFontMetricsF metrics(l.namesFont);
     painter.setFont(l.namesFont);
-    // The names keep the highlight's hue. Dark palettes often pair a dark highlight with a dark
-    // base, so there it is lightened until it reads; the light look stays as it was drawn.
+    // The names keep the highlight's hue, lightened in dark palettes until it reads.
     const QColor base = palette().base().color();
     QColor names = palette().highlight().color();
-    if (palette().text().color().lightnessF() > base.lightnessF())
+    if (isDark(palette()))
         names = readableOn(names, base, TextContrast);
     painter.setPen(names);
     for (int column = 0; column < Columns; ++column) {
@@ -341,17 +351,6 @@ void TCalendar::paintDayNames(QPainter &painter) const
     painter.setPen(palette().mid().color());
     painter.drawLine(line.topLeft(), line.topRight());
 }
-
-namespace {
-
-// Dark palettes often pair a dark highlight with a dark base, so the selected day gets what it
-// needs to stand out there; light palettes keep the look they were drawn with.
-bool isDark(const QPalette &palette)
-{
-    return palette.text().color().lightnessF() > palette.base().color().lightnessF();
-}
-
-} // namespace
 
 void TCalendar::paintDays(QPainter &painter) const
 {
