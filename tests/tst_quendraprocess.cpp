@@ -407,6 +407,9 @@ void TestQuendraProcess::noDesktopIsSaidPlainly_data()
     QTest::newRow("-display names one that is not there, DISPLAY a live one")
         << QString() << QStringLiteral("%1")
         << QStringList{QStringLiteral("-display"), QStringLiteral(":59999")};
+    QTest::newRow("--display names one that is not there, DISPLAY a live one")
+        << QString() << QStringLiteral("%1")
+        << QStringList{QStringLiteral("--display"), QStringLiteral(":59999")};
 }
 
 void TestQuendraProcess::noDesktopIsSaidPlainly()
