@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The calendar window on a real desktop (openbox with trayer): where it opens and how big, that
-# it stays on top without a frame or a task-bar entry, its title, its look, the hover light of
-# its buttons, that Alt+drag cannot move it, and that its hide and exit buttons work when clicked.
+# it stays on top without a frame or a task-bar entry, that it offers closing only, its title, its
+# look, the hover light of its buttons, that Alt+drag cannot move it, and that its hide and exit
+# buttons work when clicked.
 # Usage: test_calendar_window.sh PATH_TO_QUENDRA
 # With QUENDRA_SCREENSHOT_OUT=FILE the window and 24 pixels of desktop around it are also saved
 # as FILE (the picture in docs/ is made this way).
@@ -56,6 +57,15 @@ fi
 
 desk_check_eq "_NET_WM_NAME is \"$title\"" "\"$title\"" "$(desk_prop "$win" _NET_WM_NAME)"
 desk_check_eq "WM_CLASS is quendra" '"quendra", "quendra"' "$(desk_prop "$win" WM_CLASS)"
+# What the window manager grants: closing, but no moving, resizing or maximising.
+actions=$(desk_prop "$win" _NET_WM_ALLOWED_ACTIONS)
+desk_check_in "the window manager offers to close the window" _NET_WM_ACTION_CLOSE "$actions"
+if [[ $actions == *_NET_WM_ACTION_MOVE* || $actions == *_NET_WM_ACTION_RESIZE* ||
+    $actions == *_NET_WM_ACTION_MAXIMIZE* ]]; then
+    desk_fail "the window manager offers no moving, resizing or maximising" "$actions"
+else
+    desk_pass "the window manager offers no moving, resizing or maximising"
+fi
 
 # --- look --------------------------------------------------------------------------------------
 
