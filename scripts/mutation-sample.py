@@ -11,7 +11,8 @@ are drawn again. A survivor is either a gap in the tests or a change that cannot
 telling which is left to the reader.
 
 Usage: scripts/mutation-sample.py [--count N] [--seed S] [--work DIR] [--no-desktop]
-Prints one line per mutant and the share killed. Takes about two minutes a mutant on two cores.
+Prints one line per mutant and the share killed; the output of the test that caught a mutant is
+kept in the scratch folder as mutant-N.log. Takes about two minutes a mutant on two cores.
 """
 import argparse
 import os
@@ -95,15 +96,17 @@ def run(command, cwd, timeout=None):
                           text=True, timeout=timeout)
 
 
-def first_failure(build, label):
-    """The first test of `label` that fails, or None when all pass."""
+def first_failure(build, label, log):
+    """The first test of `label` that fails, or None when all pass; its output goes to `log`."""
     try:
-        result = run(["ctest", "-L", label, "--stop-on-failure", "--timeout", "300"], build,
-                     timeout=3600)
+        result = run(["ctest", "-L", label, "--stop-on-failure", "--output-on-failure",
+                      "--timeout", "300"], build, timeout=3600)
     except subprocess.TimeoutExpired:
         return f"{label} tests hung"
     if result.returncode == 0:
         return None
+    with open(log, "w", encoding="utf-8") as saved:
+        saved.write(result.stdout)
     failed = re.findall(r"\d+/\d+ Test +#\d+: (\S+) .*\*\*\*", result.stdout)
     return failed[0] if failed else f"{label} tests failed"
 
@@ -147,9 +150,10 @@ def main():
                    top).returncode != 0:
                 continue
             tried += 1
-            failure = first_failure(build, "unit")
+            log = os.path.join(work, f"mutant-{tried}.log")
+            failure = first_failure(build, "unit", log)
             if failure is None and not arguments.no_desktop:
-                failure = first_failure(build, "desktop")
+                failure = first_failure(build, "desktop", log)
             killed += failure is not None
             verdict = f"killed by {failure}" if failure else "SURVIVED"
             print(f"{tried:3} {relative}:{index + 1} {description}: {verdict}\n"
