@@ -29,8 +29,9 @@ QTextLine layOut(QTextLayout &layout, const QRawFont &face, const QTextOption &o
     return line;
 }
 
-// The writing systems Qt draws in the face of the font itself, when the family has them; for the
-// others it takes a font of their own.
+// Scripts that a size clone measures and draws as the QFont does, where the family has them
+// (tests/tst_sizedface.cpp). Not Arabic: there the ink Qt measures in the QFont comes out a pixel
+// wider than that of the clone's glyphs as laid out (DejaVu Sans).
 std::optional<QFontDatabase::WritingSystem> ownWritingSystem(QChar::Script script)
 {
     switch (script) {

@@ -9,9 +9,10 @@ class QPainter;
 
 // Short texts in a font's own face at other sizes. Each size of a QFont makes Qt match the font
 // in fontconfig again and build an engine for it, most of what a further size costs at the first
-// frame; a size clone of the face already loaded skips that. A text the face has no glyphs for,
-// or in a script for which Qt would take another font, is measured and drawn in the QFont at
-// that size. Measures and draws as QFontMetricsF and QPainter::drawText do with that QFont.
+// frame; a size clone of the face already loaded skips that. A text that the face has no glyphs
+// for, or in a script other than Latin, Greek or Cyrillic, is measured and drawn in the QFont at
+// that size, so fallback fonts still draw it. Measures and draws as QFontMetricsF and
+// QPainter::drawText do with that QFont.
 class SizedFace
 {
 public:
@@ -22,12 +23,11 @@ public:
     SizedFace resized(const QFont &sized) const;
 
     const QFont &font() const { return m_font; }
-    qreal pixelSize() const { return m_face.pixelSize(); }
     qreal horizontalAdvance(const QString &text) const;
     // The ink of the glyphs from the text's origin on the baseline, in the line's height at least,
     // as QFontMetricsF::boundingRect gives it.
     QRectF boundingRect(const QString &text) const;
-    // The ink alone, as QFontMetricsF would give it for QFontMetrics::tightBoundingRect.
+    // The ink alone, as QFontMetricsF::tightBoundingRect gives it.
     QRectF tightBoundingRect(const QString &text) const;
 
     // As QPainter::drawText(rect, Qt::AlignCenter, text).
