@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -65,10 +66,23 @@ void addRows()
                     << QString::fromLatin1(family) << size << text;
 }
 
-void skipUnlessInstalled(const QString &family)
+bool installed(const QString &family)
 {
-    if (QFontInfo(QFont(family)).family() != family)
-        QSKIP(qPrintable(QStringLiteral("not installed: the font ") + family));
+    return QFontInfo(QFont(family)).family() == family;
+}
+
+// The row's font, none where its family is not installed.
+std::optional<QFont> rowFont()
+{
+    QFETCH(QString, family);
+    QFETCH(qreal, size);
+    return installed(family) ? std::optional(fontAt(family, size)) : std::nullopt;
+}
+
+// The face of the row's font at 9 points, the size of the days, resized to the row's size.
+SizedFace resizedFace(const QFont &font)
+{
+    return SizedFace(fontAt(font.family(), 9), screenDpi()).resized(font);
 }
 
 } // namespace
@@ -88,16 +102,15 @@ private slots:
 
 void TestSizedFace::measuresAsTheFontAtItsSize()
 {
-    QFETCH(QString, family);
-    QFETCH(qreal, size);
     QFETCH(QString, text);
-    skipUnlessInstalled(family);
-    const QFont font = fontAt(family, size);
-    const SizedFace face = SizedFace(fontAt(family, 9), screenDpi()).resized(font);
-    const QFontMetricsF metrics(font);
-    const QFontMetrics whole(font);
+    const std::optional<QFont> font = rowFont();
+    if (!font)
+        QSKIP("not installed: the row's font");
+    const SizedFace face = resizedFace(*font);
+    const QFontMetricsF metrics(*font);
+    const QFontMetrics whole(*font);
 
-    QCOMPARE(face.font(), font);
+    QCOMPARE(face.font(), *font);
     QCOMPARE(face.horizontalAdvance(text), metrics.horizontalAdvance(text));
     QCOMPARE(face.boundingRect(text), metrics.boundingRect(text));
     QCOMPARE(face.tightBoundingRect(text), metrics.tightBoundingRect(text));
@@ -108,12 +121,11 @@ void TestSizedFace::measuresAsTheFontAtItsSize()
 
 void TestSizedFace::drawsAsTheFontAtItsSize()
 {
-    QFETCH(QString, family);
-    QFETCH(qreal, size);
     QFETCH(QString, text);
-    skipUnlessInstalled(family);
-    const QFont font = fontAt(family, size);
-    const SizedFace face = SizedFace(fontAt(family, 9), screenDpi()).resized(font);
+    const std::optional<QFont> font = rowFont();
+    if (!font)
+        QSKIP("not installed: the row's font");
+    const SizedFace face = resizedFace(*font);
     const QRect roomy(3, 2, 110, 30);
     // Smaller than the text: what overflows is cut.
     const QRect tight(40, 12, 14, 7);
@@ -123,7 +135,7 @@ void TestSizedFace::drawsAsTheFontAtItsSize()
         auto compare = [&](const char *what, const std::function<void(QPainter &)> &inFont,
                            const std::function<void(QPainter &)> &inFace) {
             const QImage expected = drawn(direction, [&](QPainter &painter) {
-                painter.setFont(font);
+                painter.setFont(*font);
                 inFont(painter);
             });
             const QImage blank = drawn(direction, [](QPainter &) {});
@@ -160,7 +172,8 @@ void TestSizedFace::rawFontLayoutIsInTheRawFont()
 {
     QFETCH(QString, family);
     QFETCH(int, pixelSize);
-    skipUnlessInstalled(family);
+    if (!installed(family))
+        QSKIP("not installed: the row's font");
     QRawFont raw = QRawFont::fromFont(fontAt(family, 9));
     raw.setPixelSize(pixelSize);
     const QString text = QStringLiteral("Mo 53 Пн");
