@@ -42,8 +42,9 @@ protected:
         QFont weeks = font();
         weeks.setPointSizeF(font().pointSizeF() * 0.85);
         left = QFontMetrics(weeks).horizontalAdvance(QStringLiteral("53")) + 8;
+        const SizedFace face(font(), logicalDpiY());
         namesFont =
-            largestFittingFont(font(), names, (width() - left) / 7 - 2, 7, 0.5).value_or(font());
+            largestFittingFace(face, names, (width() - left) / 7 - 2, 7, 0.5).value_or(face).font();
 #endif
         const int cellWidth = (width() - left) / 7;
         const int cellHeight = (height() - 28) / 8;

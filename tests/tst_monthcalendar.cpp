@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QFontInfo>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -207,6 +208,8 @@ private slots:
     void dayNameSizeIsTheLargestHalfPointThatFits();
     void weekNumbersAreSmallerWhateverTheFontIsSizedIn_data();
     void weekNumbersAreSmallerWhateverTheFontIsSizedIn();
+    void weekNumbersAndDayNamesLookAsInTheirFonts_data();
+    void weekNumbersAndDayNamesLookAsInTheirFonts();
     void accessibleTree_data();
     void accessibleTree();
     void accessibleDescriptionNamesSelectionAndToday();
@@ -1012,6 +1015,77 @@ void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn()
     const int weeks = QFontInfo(calendar->weekNumberFont()).pixelSize();
     QVERIFY2(weeks < days && std::abs(weeks - 0.85 * days) <= 1,
              qPrintable(QStringLiteral("%1 px against %2 px").arg(weeks).arg(days)));
+}
+
+void TestMonthCalendar::weekNumbersAndDayNamesLookAsInTheirFonts_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QString>("localeName");
+    for (const char *family : {"Noto Sans", "DejaVu Sans"})
+        for (int dpi : {84, 96, 120, 144})
+            for (const char *name : {"uk_UA", "ru_RU", "de_DE", "fr_FR", "ar_EG", "ja_JP"})
+                QTest::addRow("%s, %d dpi, %s", family, dpi, name) << family << dpi << name;
+}
+
+void TestMonthCalendar::weekNumbersAndDayNamesLookAsInTheirFonts()
+{
+    QFETCH(QString, family);
+    QFETCH(int, dpi);
+    QFETCH(QString, localeName);
+    if (!missingFace({family}).isEmpty())
+        QSKIP(qPrintable(QStringLiteral("not installed: the font ") + family));
+    // The offscreen platform has 96 dpi: a 9-point font at `dpi` takes as many pixels as this.
+    QFont font = QApplication::font();
+    font.setFamily(family);
+    font.setPointSizeF(9.0 * dpi / 96);
+    const QLocale locale(localeName);
+    calendar->setFont(font);
+    calendar->setLocale(locale);
+    calendar->setLayoutDirection(locale.textDirection());
+    calendar->setPalette(inkOnPaper());
+    const QImage painted = calendar->grab().toImage();
+
+    // The same texts drawn plainly in their QFonts where the calendar puts them.
+    QImage expected(painted.size(), painted.format());
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setLayoutDirection(calendar->layoutDirection());
+    painter.setPen(Qt::black);
+    painter.setFont(calendar->weekNumberFont());
+    for (int row = 0; row < TCalendar::Rows; ++row)
+        painter.drawText(calendar->weekNumberRect(row), Qt::AlignCenter,
+                         locale.toString(calendar->weekNumber(row)));
+    const QFontMetricsF names(calendar->dayNameFont());
+    QStringList texts;
+    for (int column = 0; column < TCalendar::Columns; ++column)
+        texts << calendar->dayNameText(column);
+    // Centred on the row by the line that holds them all.
+    const QRectF line = names.boundingRect(texts.join(QLatin1Char(' ')));
+    painter.setFont(calendar->dayNameFont());
+    for (int column = 0; column < TCalendar::Columns; ++column) {
+        const QRect area = calendar->dayNameRect(column);
+        painter.drawText(
+            QPointF(area.left() + (area.width() - names.horizontalAdvance(texts[column])) / 2,
+                    area.top() + (area.height() - line.height()) / 2 - line.top()),
+            texts[column]);
+    }
+    painter.end();
+
+    QStringList problems;
+    auto compare = [&](const QRect &area, const QString &what) {
+        if (inkIn(expected, area) == 0)
+            problems << what + QStringLiteral(" has no ink");
+        else if (painted.copy(area) != expected.copy(area))
+            problems << what + QStringLiteral(" differs");
+    };
+    for (int row = 0; row < TCalendar::Rows; ++row)
+        compare(calendar->weekNumberRect(row), QStringLiteral("week number %1").arg(row));
+    for (int column = 0; column < TCalendar::Columns; ++column)
+        // Its last pixel row is the line under the names.
+        compare(calendar->dayNameRect(column).adjusted(0, 0, 0, -1),
+                QStringLiteral("day name %1").arg(column));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
 
 void TestMonthCalendar::accessibleTree_data()

@@ -1,31 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DayNameFit.h"
 
-#include <QFontMetrics>
-
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-int widestAdvance(const QFont &font, const QStringList &names)
+int widestAdvance(const SizedFace &face, const QStringList &names)
 {
-    const QFontMetrics metrics(font);
     int most = 0;
     for (const QString &name : names)
-        most = std::max(most, metrics.horizontalAdvance(name));
+        most = std::max(most, roundedAsFontMetrics(face.horizontalAdvance(name)));
     return most;
 }
 
 // The width a name takes centred by its advance: the advance itself, or more where the ink
 // overhangs it, since what overhangs one side needs as much room on the other.
-int widestCentred(const QFont &font, const QStringList &names)
+int widestCentred(const SizedFace &face, const QStringList &names)
 {
-    const QFontMetrics metrics(font);
     int most = 0;
     for (const QString &name : names) {
-        const QRect ink = metrics.boundingRect(name);
-        const int advance = metrics.horizontalAdvance(name);
+        const QRect ink = roundedAsFontMetrics(face.boundingRect(name));
+        const int advance = roundedAsFontMetrics(face.horizontalAdvance(name));
         most = std::max(
             {most, advance, advance - 2 * ink.left(), 2 * (ink.left() + ink.width()) - advance});
     }
@@ -34,25 +30,28 @@ int widestCentred(const QFont &font, const QStringList &names)
 
 } // namespace
 
-std::optional<QFont> largestFittingFont(const QFont &font, const QStringList &names, int room,
-                                        qreal smallest, qreal step)
+std::optional<SizedFace> largestFittingFace(const SizedFace &face, const QStringList &names,
+                                            int room, qreal smallest, qreal step)
 {
-    const qreal largest = font.pointSizeF();
+    const qreal largest = face.font().pointSizeF();
     const int lowestStep = largest > 0 ? int(std::floor((largest - smallest) / step + 1e-9)) : 0;
-    QFont sized = font;
+    SizedFace sized = face;
     // Measures at `stepsDown` steps below the largest size and leaves `sized` at that size.
-    auto fitsBy = [&](int (*widest)(const QFont &, const QStringList &), int stepsDown) {
-        if (stepsDown > 0)
-            sized.setPointSizeF(largest - stepsDown * step);
+    auto fitsBy = [&](int (*widest)(const SizedFace &, const QStringList &), int stepsDown) {
+        if (stepsDown > 0) {
+            QFont font = face.font();
+            font.setPointSizeF(largest - stepsDown * step);
+            sized = face.resized(font);
+        }
         return widest(sized, names) <= room;
     };
 
-    // Every size measured loads a font, so guess from one measurement and only check the steps
-    // next to the guess. Widths shrink a little faster than the size, as small sizes round
-    // down, so the guess is taken one step larger. The advances, cheaper to measure than the
-    // ink, settle the size.
+    // Every size measured takes a clone of the face, or loads a font where the face lacks the
+    // names' script, so guess from one measurement and only check the steps next to the guess.
+    // Widths shrink a little faster than the size, as small sizes round down, so the guess is taken
+    // one step larger. The advances, cheaper to measure than the ink, settle the size.
     int steps = 0;
-    const int atLargest = widestAdvance(font, names);
+    const int atLargest = widestAdvance(face, names);
     if (atLargest > room) {
         if (lowestStep < 1)
             return std::nullopt;

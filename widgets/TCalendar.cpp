@@ -153,14 +153,17 @@ TCalendar::Layout TCalendar::makeLayout() const
     Layout l;
     const QFontMetrics metrics(font());
     const QLocale here = locale();
-    l.weekFont = font();
+    const SizedFace days(font(), logicalDpiY());
+    QFont weekFont = font();
     if (font().pointSizeF() > 0)
-        l.weekFont.setPointSizeF(font().pointSizeF() * 0.85);
+        weekFont.setPointSizeF(font().pointSizeF() * 0.85);
     else
-        l.weekFont.setPixelSize(std::max(1, qRound(font().pixelSize() * 0.85)));
-    const int weekWidth = m_settings.testFlag(dsShowWeekNumbers)
-                              ? QFontMetrics(l.weekFont).horizontalAdvance(here.toString(53)) + 8
-                              : 0;
+        weekFont.setPixelSize(std::max(1, qRound(font().pixelSize() * 0.85)));
+    l.weekFace = days.resized(weekFont);
+    const int weekWidth =
+        m_settings.testFlag(dsShowWeekNumbers)
+            ? roundedAsFontMetrics(l.weekFace->horizontalAdvance(here.toString(53))) + 8
+            : 0;
     l.columnWidth = std::max(1, (width() - weekWidth) / Columns);
     l.weekWidth = width() - l.columnWidth * Columns;
 
@@ -168,13 +171,13 @@ TCalendar::Layout TCalendar::makeLayout() const
     const int room = l.columnWidth - 2 * NamesMargin;
     QStringList names = dayNames(here, QLocale::ShortFormat);
     if (auto fitted =
-            largestFittingFont(font(), names, room, SmallestNamesPointSize, NamesSizeStep)) {
-        l.namesFont = *fitted;
+            largestFittingFace(days, names, room, SmallestNamesPointSize, NamesSizeStep)) {
+        l.namesFace = *fitted;
     } else {
         l.namesFormat = QLocale::NarrowFormat;
         names = dayNames(here, QLocale::NarrowFormat);
-        l.namesFont = largestFittingFont(font(), names, room, SmallestNamesPointSize, NamesSizeStep)
-                          .value_or(font());
+        l.namesFace = largestFittingFace(days, names, room, SmallestNamesPointSize, NamesSizeStep)
+                          .value_or(days);
     }
 
     if (m_settings.testFlag(dsShowHeadings))
@@ -184,8 +187,8 @@ TCalendar::Layout TCalendar::makeLayout() const
         // ink would come near its edges: fallback fonts for scripts that the font lacks are often
         // taller, and some glyphs reach below the descent.
         const QString all = names.join(QLatin1Char(' '));
-        const QRectF line = QFontMetricsF(l.namesFont).boundingRect(all);
-        const QRect ink = QFontMetrics(l.namesFont).tightBoundingRect(all);
+        const QRectF line = l.namesFace->boundingRect(all);
+        const QRect ink = roundedAsFontMetrics(l.namesFace->tightBoundingRect(all));
         l.namesHeight = metrics.height() + 3;
         auto baseline = [&] { return (l.namesHeight - line.height()) / 2 - line.top(); };
         // The last pixel row is the line under the names.
@@ -264,12 +267,12 @@ QString TCalendar::dayNameText(int column) const
 
 QFont TCalendar::dayNameFont() const
 {
-    return layout().namesFont;
+    return layout().namesFace->font();
 }
 
 QFont TCalendar::weekNumberFont() const
 {
-    return layout().weekFont;
+    return layout().weekFace->font();
 }
 
 void TCalendar::paintEvent(QPaintEvent *)
@@ -331,8 +334,6 @@ bool isDark(const QPalette &palette)
 void TCalendar::paintDayNames(QPainter &painter) const
 {
     const Layout &l = layout();
-    const QFontMetricsF metrics(l.namesFont);
-    painter.setFont(l.namesFont);
     // The names keep the highlight's hue, lightened in dark palettes until it reads.
     const QColor base = palette().base().color();
     QColor names = palette().highlight().color();
@@ -342,9 +343,11 @@ void TCalendar::paintDayNames(QPainter &painter) const
     for (int column = 0; column < Columns; ++column) {
         const QString name = dayNameText(column);
         const QRect area = dayNameRect(column);
-        painter.drawText(QPointF(area.left() + (area.width() - metrics.horizontalAdvance(name)) / 2,
-                                 area.top() + l.namesBaseline),
-                         name);
+        l.namesFace->drawOnBaseline(
+            painter,
+            QPointF(area.left() + (area.width() - l.namesFace->horizontalAdvance(name)) / 2,
+                    area.top() + l.namesBaseline),
+            name);
     }
     const QRect line =
         visual(QRect(l.weekWidth, l.headingHeight + l.namesHeight - 1, width() - l.weekWidth, 1));
@@ -360,10 +363,10 @@ void TCalendar::paintDays(QPainter &painter) const
     const QColor otherMonth = palette().placeholderText().color();
     const QColor frame = readableOn(Qt::red, palette().base().color(), MarkContrast);
     if (m_settings.testFlag(dsShowWeekNumbers)) {
-        painter.setFont(layout().weekFont);
         painter.setPen(otherMonth);
         for (int row = 0; row < Rows; ++row)
-            painter.drawText(weekNumberRect(row), Qt::AlignCenter, here.toString(weekNumber(row)));
+            layout().weekFace->drawCentred(painter, weekNumberRect(row),
+                                           here.toString(weekNumber(row)));
         const QRect line = visual(QRect(layout().weekWidth - 1, cellRect(0, 0).top(), 1,
                                         height() - cellRect(0, 0).top()));
         painter.setPen(palette().mid().color());

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SizedFace.h"
+
 #include <QAccessible>
 #include <QDate>
 #include <QFont>
 #include <QWidget>
+
+#include <optional>
 
 class DayClock;
 
@@ -93,8 +97,9 @@ private:
         int rowHeight = 0;
         int weekWidth = 0;
         int columnWidth = 0;
-        QFont weekFont;
-        QFont namesFont;
+        // Sizes of the days' face: no further font is loaded for them.
+        std::optional<SizedFace> weekFace;
+        std::optional<SizedFace> namesFace;
         QLocale::FormatType namesFormat = QLocale::ShortFormat;
     };
     const Layout &layout() const;
