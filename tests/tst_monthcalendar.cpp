@@ -133,18 +133,28 @@ QPalette inkOnPaper()
     return palette;
 }
 
-// The narrowest box that holds each name centred by its advance: the advance, and its ink too,
-// which starts (W - advance) / 2 + left into a box W wide.
-int widest(const QFont &font, const QStringList &names)
+// Whether every name, drawn centred by its advance in a box `room` pixels wide as the calendar
+// draws it, keeps its advance and every pixel of its ink inside that box.
+bool fitsCentred(const QFont &font, const QStringList &names, int room)
 {
-    int most = 0;
+    constexpr int Pad = 16;
+    const QFontMetricsF metrics(font);
     for (const QString &name : names) {
-        const QRect ink = QFontMetrics(font).boundingRect(name);
-        const int advance = QFontMetrics(font).horizontalAdvance(name);
-        most = std::max(
-            {most, advance, advance - 2 * ink.left(), 2 * (ink.left() + ink.width()) - advance});
+        const qreal advance = metrics.horizontalAdvance(name);
+        if (advance > room)
+            return false;
+        QImage image(room + 2 * Pad, int(metrics.height()) + 2 * Pad, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(Pad + (room - advance) / 2, Pad + metrics.ascent()), name);
+        painter.end();
+        const QRect box(Pad, 0, room, image.height());
+        if (inkIn(image, image.rect()) != inkIn(image, box))
+            return false;
     }
-    return most;
+    return true;
 }
 
 // The day-name size found the slow way: from the font's size down in half points, the first at
@@ -152,7 +162,7 @@ int widest(const QFont &font, const QStringList &names)
 QFont stepSearchedNamesFont(const QFont &font, const QStringList &names, int room)
 {
     QFont sized = font;
-    while (widest(sized, names) > room && sized.pointSizeF() - 0.5 >= 7)
+    while (!fitsCentred(sized, names, room) && sized.pointSizeF() - 0.5 >= 7)
         sized.setPointSizeF(sized.pointSizeF() - 0.5);
     return sized;
 }
@@ -204,8 +214,8 @@ private slots:
     void rightToLeftMirrorsColumnsAndArrows();
     void everyScriptInItsDirectionDigitsAndOrder_data();
     void everyScriptInItsDirectionDigitsAndOrder();
-    void dayNameSizeIsTheLargestHalfPointThatFits_data();
-    void dayNameSizeIsTheLargestHalfPointThatFits();
+    void dayNamesFitTheirColumnsNearlyAsLargeAsTheyCan_data();
+    void dayNamesFitTheirColumnsNearlyAsLargeAsTheyCan();
     void weekNumbersAreSmallerWhateverTheFontIsSizedIn_data();
     void weekNumbersAreSmallerWhateverTheFontIsSizedIn();
     void weekNumbersAndDayNamesLookAsInTheirFonts_data();
@@ -786,23 +796,30 @@ void TestMonthCalendar::noTextTouchesItsCellsEdge_data()
 {
     QTest::addColumn<QStringList>("families");
     QTest::addColumn<QString>("localeName");
+    QTest::addColumn<bool>("italic");
     // DejaVu is the Debian default and Noto what fonts-noto-core makes it.
     for (const char *family : {"DejaVu Sans", "Noto Sans"})
         for (const char *name : {"C", "fr_FR", "ar_EG", "uk_UA", "de_DE", "zh_CN", "ja_JP"})
-            QTest::addRow("%s, %s", family, name) << QStringList{family} << name;
+            QTest::addRow("%s, %s", family, name) << QStringList{family} << name << false;
     // Arabic drawn with a taller fallback font than the Latin one whose height the font reports.
     for (const char *arabic : {"Noto Sans Arabic", "Noto Naskh Arabic"})
         for (const char *family : {"DejaVu Sans", "Noto Sans"})
             QTest::addRow("%s with %s, ar_EG", family, arabic)
-                << QStringList{family, arabic} << "ar_EG";
+                << QStringList{family, arabic} << "ar_EG" << false;
+    // Slanted ink overhangs its advance, so the names need room beyond their advances.
+    for (const char *family : {"DejaVu Sans", "Noto Sans"})
+        for (const char *name : {"C", "fr_FR", "uk_UA", "de_DE"})
+            QTest::addRow("%s italic, %s", family, name) << QStringList{family} << name << true;
 }
 
 void TestMonthCalendar::noTextTouchesItsCellsEdge()
 {
     QFETCH(QStringList, families);
     QFETCH(QString, localeName);
+    QFETCH(bool, italic);
     QFont font = QApplication::font();
     font.setFamilies(families);
+    font.setItalic(italic);
     if (const QString missing = missingFace(families); !missing.isEmpty())
         QSKIP(qPrintable(QStringLiteral("not installed: the font ") + missing));
     const QLocale locale(localeName);
@@ -956,42 +973,64 @@ void TestMonthCalendar::everyScriptInItsDirectionDigitsAndOrder()
                     calendar->cellRect(row, column).width());
 }
 
-void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits_data()
+void TestMonthCalendar::dayNamesFitTheirColumnsNearlyAsLargeAsTheyCan_data()
 {
     QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("italic");
     QTest::addColumn<QString>("localeName");
     QTest::addColumn<int>("width");
-    for (const char *family : {"DejaVu Sans", "Noto Sans"})
+    for (const char *family : {"DejaVu Sans", "Noto Sans"}) {
         for (const char *name : {"C", "fr_FR", "de_DE", "uk_UA", "ar_EG", "zh_CN"})
             for (int width : {150, 160, 170, 180, 194, 220, 260})
-                QTest::addRow("%s, %s, %d", family, name, width) << family << name << width;
+                QTest::addRow("%s, %s, %d", family, name, width)
+                    << family << false << name << width;
+        // Slanted ink overhangs its advance.
+        for (const char *name : {"C", "fr_FR", "de_DE"})
+            for (int width : {150, 194, 260})
+                QTest::addRow("%s italic, %s, %d", family, name, width)
+                    << family << true << name << width;
+    }
 }
 
-void TestMonthCalendar::dayNameSizeIsTheLargestHalfPointThatFits()
+void TestMonthCalendar::dayNamesFitTheirColumnsNearlyAsLargeAsTheyCan()
 {
     QFETCH(QString, family);
+    QFETCH(bool, italic);
     QFETCH(QString, localeName);
     QFETCH(int, width);
     if (!missingFace({family}).isEmpty())
         QSKIP(qPrintable(QStringLiteral("not installed: the font ") + family));
     QFont font = QApplication::font();
     font.setFamily(family);
+    font.setItalic(italic);
     const QLocale locale(localeName);
     calendar->setFont(font);
     calendar->setLocale(locale);
     calendar->resize(width, 160);
 
     const int room = calendar->dayNameRect(0).width() - 2;
-    // The locale's narrow names when the short ones do not fit even at 7 points.
-    QLocale::FormatType format = QLocale::ShortFormat;
-    QFont expected = stepSearchedNamesFont(font, namesOfTheWeek(locale, format), room);
-    if (widest(expected, namesOfTheWeek(locale, format)) > room) {
-        format = QLocale::NarrowFormat;
-        expected = stepSearchedNamesFont(font, namesOfTheWeek(locale, format), room);
-        QVERIFY(widest(expected, namesOfTheWeek(locale, format)) <= room);
+    QStringList shown;
+    for (int column = 0; column < TCalendar::Columns; ++column)
+        shown << calendar->dayNameText(column);
+    const QFont chosen = calendar->dayNameFont();
+    QVERIFY(chosen.pointSizeF() >= 7);
+    QVERIFY2(fitsCentred(chosen, shown, room), qPrintable(shown.join(QLatin1Char(' '))));
+    // Font metrics round ink out by up to a pixel, so the size may fall short of what the pixels
+    // would allow, but by no more than that costs.
+    const QFont largest = stepSearchedNamesFont(font, shown, room);
+    QVERIFY2(chosen.pointSizeF() >= largest.pointSizeF() - 1,
+             qPrintable(QStringLiteral("%1 pt where %2 pt fits")
+                            .arg(chosen.pointSizeF())
+                            .arg(largest.pointSizeF())));
+    // Narrow names only where the short ones would not fit at the smallest size, 7 points, give
+    // or take that cost.
+    const QStringList shortNames = namesOfTheWeek(locale, QLocale::ShortFormat);
+    if (shown != shortNames) {
+        QCOMPARE(shown, namesOfTheWeek(locale, QLocale::NarrowFormat));
+        QFont smallest = font;
+        smallest.setPointSizeF(7 + 1);
+        QVERIFY(!fitsCentred(smallest, shortNames, room));
     }
-    QCOMPARE(calendar->dayNameFont().pointSizeF(), expected.pointSizeF());
-    QCOMPARE(calendar->dayNameText(0), locale.standaloneDayName(Qt::Monday, format));
 }
 
 void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn_data()

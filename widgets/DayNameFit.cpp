@@ -6,24 +6,24 @@
 
 namespace {
 
-int widestAdvance(const SizedFace &face, const QStringList &names)
+qreal widestAdvance(const SizedFace &face, const QStringList &names)
 {
-    int most = 0;
+    qreal most = 0;
     for (const QString &name : names)
-        most = std::max(most, roundedAsFontMetrics(face.horizontalAdvance(name)));
+        most = std::max(most, face.horizontalAdvance(name));
     return most;
 }
 
 // The width a name takes centred by its advance: the advance itself, or more where the ink
-// overhangs it, since what overhangs one side needs as much room on the other.
-int widestCentred(const SizedFace &face, const QStringList &names)
+// overhangs it, since what overhangs one side needs as much room on the other. Measured unrounded,
+// as the name is placed: a rounded advance lets a name that is a fraction wider reach the edge.
+qreal widestCentred(const SizedFace &face, const QStringList &names)
 {
-    int most = 0;
+    qreal most = 0;
     for (const QString &name : names) {
-        const QRect ink = roundedAsFontMetrics(face.boundingRect(name));
-        const int advance = roundedAsFontMetrics(face.horizontalAdvance(name));
-        most = std::max(
-            {most, advance, advance - 2 * ink.left(), 2 * (ink.left() + ink.width()) - advance});
+        const QRectF ink = face.boundingRect(name);
+        const qreal advance = face.horizontalAdvance(name);
+        most = std::max({most, advance, advance - 2 * ink.left(), 2 * ink.right() - advance});
     }
     return most;
 }
@@ -37,7 +37,7 @@ std::optional<SizedFace> largestFittingFace(const SizedFace &face, const QString
     const int lowestStep = largest > 0 ? int(std::floor((largest - smallest) / step + 1e-9)) : 0;
     SizedFace sized = face;
     // Measures at `stepsDown` steps below the largest size and leaves `sized` at that size.
-    auto fitsBy = [&](int (*widest)(const SizedFace &, const QStringList &), int stepsDown) {
+    auto fitsBy = [&](qreal (*widest)(const SizedFace &, const QStringList &), int stepsDown) {
         if (stepsDown > 0) {
             QFont font = face.font();
             font.setPointSizeF(largest - stepsDown * step);
@@ -51,7 +51,7 @@ std::optional<SizedFace> largestFittingFace(const SizedFace &face, const QString
     // Widths shrink a little faster than the size, as small sizes round down, so the guess is taken
     // one step larger. The advances, cheaper to measure than the ink, settle the size.
     int steps = 0;
-    const int atLargest = widestAdvance(face, names);
+    const qreal atLargest = widestAdvance(face, names);
     if (atLargest > room) {
         if (lowestStep < 1)
             return std::nullopt;
