@@ -22,9 +22,16 @@ struct Heard {
     bool focused = false;
 };
 QList<Heard> heard;
+// The calendar's own changes of name and description, as they were told.
+QList<QAccessible::Event> changes;
 
 void listen(QAccessibleEvent *event)
 {
+    if (event->type() == QAccessible::NameChanged ||
+        event->type() == QAccessible::DescriptionChanged) {
+        changes.append(event->type());
+        return;
+    }
     if (event->type() != QAccessible::Focus)
         return;
     QAccessibleInterface *iface = event->accessibleInterface();
@@ -73,6 +80,8 @@ private slots:
     void daysAreCellsNamedByTheirDates_data();
     void daysAreCellsNamedByTheirDates();
     void everyChildCountedIsThereAndKnowsItsParent();
+    void everyChangeOfNameOrDescriptionIsTold_data();
+    void everyChangeOfNameOrDescriptionIsTold();
     void everyMoveFocusesTheNewDay_data();
     void everyMoveFocusesTheNewDay();
     void nothingIsSaidWhileTheTextBoxHasTheKeyboard();
@@ -103,6 +112,7 @@ void TestCalendarAccessibility::init()
     QVERIFY(QTest::qWaitForWindowActive(&window->top));
     QCOMPARE(QApplication::focusWidget(), window->memo);
     heard.clear();
+    changes.clear();
 }
 
 void TestCalendarAccessibility::cleanup()
@@ -117,14 +127,17 @@ void TestCalendarAccessibility::daysAreCellsNamedByTheirDates_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("today");
     QTest::newRow("English, the selected day")
-        << "en_GB" << 0 << 5 << "Saturday, 1 January 2011" << true;
+        << "en_GB" << 0 << 5 << "Saturday, 1 January 2011" << true << false;
     QTest::newRow("English, a day of the month before")
-        << "en_GB" << 0 << 0 << "Monday, 27 December 2010" << false;
+        << "en_GB" << 0 << 0 << "Monday, 27 December 2010" << false << false;
     QTest::newRow("Ukrainian, the selected day")
-        << "uk_UA" << 0 << 5 << "субота, 1 січня 2011 р." << true;
+        << "uk_UA" << 0 << 5 << "субота, 1 січня 2011 р." << true << false;
     QTest::newRow("Ukrainian, a day of the month after")
-        << "uk_UA" << 5 << 6 << "неділя, 6 лютого 2011 р." << false;
+        << "uk_UA" << 5 << 6 << "неділя, 6 лютого 2011 р." << false << false;
+    QTest::newRow("Ukrainian, today")
+        << "uk_UA" << 2 << 2 << "середа, 12 січня 2011 р." << false << true;
 }
 
 void TestCalendarAccessibility::daysAreCellsNamedByTheirDates()
@@ -134,6 +147,7 @@ void TestCalendarAccessibility::daysAreCellsNamedByTheirDates()
     QFETCH(int, column);
     QFETCH(QString, name);
     QFETCH(bool, selected);
+    QFETCH(bool, today);
     window->calendar->setLocale(QLocale(localeName));
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(window->calendar);
     QCOMPARE(view->role(), QAccessible::Table);
@@ -145,6 +159,8 @@ void TestCalendarAccessibility::daysAreCellsNamedByTheirDates()
     QCOMPARE(cell->text(QAccessible::Name), name);
     QCOMPARE(cell->state().selected, selected);
     QVERIFY(cell->state().focusable);
+    // Only today's cell says that it is today.
+    QCOMPARE(cell->text(QAccessible::Description).isEmpty(), !today);
 }
 
 void TestCalendarAccessibility::everyChildCountedIsThereAndKnowsItsParent()
@@ -165,6 +181,34 @@ void TestCalendarAccessibility::everyChildCountedIsThereAndKnowsItsParent()
     }
     // The calendar, its two arrows and the 42 days.
     QCOMPARE(nodes, 1 + 2 + TCalendar::Rows * TCalendar::Columns);
+}
+
+void TestCalendarAccessibility::everyChangeOfNameOrDescriptionIsTold_data()
+{
+    using Events = QList<QAccessible::Event>;
+    QTest::addColumn<std::function<void(TCalendar *)>>("change");
+    QTest::addColumn<Events>("told");
+    QTest::newRow("a date of the month on show")
+        << std::function([](TCalendar *c) { c->setDateTime(QDate(2011, 1, 20)); })
+        << Events{QAccessible::DescriptionChanged};
+    QTest::newRow("a date of another month")
+        << std::function([](TCalendar *c) { c->setDateTime(QDate(2011, 3, 20)); })
+        << Events{QAccessible::NameChanged, QAccessible::DescriptionChanged};
+    QTest::newRow("another month on show")
+        << std::function([](TCalendar *c) { c->showMonth(QDate(2011, 3, 1)); })
+        << Events{QAccessible::NameChanged};
+    QTest::newRow("the day changes") << std::function([](TCalendar *c) {
+        c->setDayClock(new DayClock(nullptr, [] { return QDateTime(QDate(2011, 1, 13), {}); }));
+        emit c->findChild<DayClock *>()->dayChanged(QDate(2011, 1, 13));
+    }) << Events{QAccessible::DescriptionChanged};
+}
+
+void TestCalendarAccessibility::everyChangeOfNameOrDescriptionIsTold()
+{
+    QFETCH(std::function<void(TCalendar *)>, change);
+    QFETCH(QList<QAccessible::Event>, told);
+    change(window->calendar);
+    QCOMPARE(changes, told);
 }
 
 void TestCalendarAccessibility::everyMoveFocusesTheNewDay_data()

@@ -96,6 +96,7 @@ private slots:
     void brokenRuntimeFolderFallsBack();
     void withNoUsableFolderTheStartGoesOn();
     void silentConnectionIsClosed();
+    void connectionClosedAtOnceIsLetGoAtOnce();
     void manySilentConnectionsDoNotDeafen();
     void runningOutOfDescriptorsDoesNotDeafen();
     void endOfRunRemovesLockAndSocket();
@@ -374,6 +375,22 @@ void TestSingleInstance::silentConnectionIsClosed()
     RawClient silent(runtimePath("socket"));
     QVERIFY(silent.connected);
     QTRY_VERIFY_WITH_TIMEOUT(silent.hungUp(), 10000);
+}
+
+void TestSingleInstance::connectionClosedAtOnceIsLetGoAtOnce()
+{
+    SingleInstance first(folders());
+    QVERIFY(runsFirst(first));
+    const int descriptors = openDescriptors();
+    {
+        RawClient gone(runtimePath("socket"));
+        QVERIFY(gone.connected);
+        // Taken in: its end and the instance's.
+        QTRY_COMPARE(openDescriptors(), descriptors + 2);
+    }
+    // Well before a silent connection's time runs out.
+    QTRY_COMPARE_WITH_TIMEOUT(openDescriptors(), descriptors, 1000);
+    secondStartIsHeardBy(first);
 }
 
 void TestSingleInstance::manySilentConnectionsDoNotDeafen()
