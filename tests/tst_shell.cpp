@@ -10,8 +10,10 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+#include <QAccessible>
 #include <QTest>
 
+#include <memory>
 #include <stdexcept>
 
 class TestShell : public QObject
@@ -32,6 +34,7 @@ private slots:
     void headerButtons();
     void reportText_data();
     void reportText();
+    void reportShowsMarkupAsItIs();
     void okInTheReportGoesOn_data();
     void okInTheReportGoesOn();
     void platformChoiceInWaylandSessions_data();
@@ -167,6 +170,22 @@ void TestShell::reportText()
     QFETCH(QString, message);
     QFETCH(QString, text);
     QCOMPARE(ErrorReport::text(message), text);
+}
+
+void TestShell::reportShowsMarkupAsItIs()
+{
+    // File names may hold anything, markup too.
+    const QString name = QStringLiteral("<b>x</b><br>y.dat");
+    std::unique_ptr<QMessageBox> box(
+        ErrorReport::createBox(QStringLiteral("Zorvane Quendra 2"),
+                               QStringLiteral("Unable to create file \"%1\"").arg(name)));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    // What is shown, as a screen reader reads it.
+    const QString shown = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+    QVERIFY2(shown.contains(name), qPrintable(shown));
 }
 
 void TestShell::okInTheReportGoesOn_data()
