@@ -292,6 +292,21 @@ void TestGradientButton::settingsAndSizeRebuildTheImage()
     const QImage wider = rendered(button);
     QCOMPARE(wider.pixel(38, 12), QRgb(0xFF3B71AB));
     QCOMPARE(qAlpha(wider.pixel(39, 12)), 0);
+
+    // The caption is drawn anew in a new font.
+    button.setCaption(QStringLiteral("ОК"));
+    QFont larger = button.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    TBGRAButton fresh;
+    fresh.resize(40, 25);
+    fresh.setGlyph(QStringLiteral(":/resources/exit.svg"));
+    fresh.setGlyphMargin(0);
+    fresh.setCaption(QStringLiteral("ОК"));
+    fresh.setFont(larger);
+    const QImage inLargerFont = rendered(fresh);
+    QVERIFY(rendered(button) != inLargerFont);
+    button.setFont(larger);
+    QCOMPARE(rendered(button), inLargerFont);
 }
 
 void TestGradientButton::realMouseDrivesTheStates()
