@@ -40,19 +40,20 @@ bool desktopIsThere(int argc, char **argv)
     }
     int screen = 0;
     xcb_connection_t *connection = xcb_connect(display.constData(), &screen);
-    const bool opened = xcb_connection_has_error(connection) == 0;
-    // A server without the screen that the name asks for (":0.7") is as unusable to Qt as none.
-    const bool hasScreen = opened && screen < xcb_setup_roots_length(xcb_get_setup(connection));
+    const int error = xcb_connection_has_error(connection);
     xcb_disconnect(connection);
-    if (!opened)
-        std::fprintf(stderr,
-                     "quendra: there is no desktop to show the window on: the display \"%s\" "
-                     "cannot be opened\n",
-                     display.constData());
-    else if (!hasScreen)
+    if (error == 0)
+        return true;
+    // A server without the screen that the name asks for (":0.7") is as unusable to Qt as none.
+    if (error == XCB_CONN_CLOSED_INVALID_SCREEN)
         std::fprintf(stderr,
                      "quendra: there is no desktop to show the window on: the display \"%s\" "
                      "has no screen %d\n",
                      display.constData(), screen);
-    return hasScreen;
+    else
+        std::fprintf(stderr,
+                     "quendra: there is no desktop to show the window on: the display \"%s\" "
+                     "cannot be opened\n",
+                     display.constData());
+    return false;
 }

@@ -388,28 +388,34 @@ void TestQuendraProcess::noDesktopIsSaidPlainly_data()
     // Null: DISPLAY unset. "%1" stands for a live X server's display with one screen.
     QTest::addColumn<QString>("display");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("no DISPLAY") << QString() << QString() << QStringList();
-    QTest::newRow("an empty DISPLAY") << QString() << QStringLiteral("") << QStringList();
+    QTest::addColumn<QString>("reason");
+    const QString unset = QStringLiteral("DISPLAY is not set");
+    const QString unopened = QStringLiteral("cannot be opened");
+    QTest::newRow("no DISPLAY") << QString() << QString() << QStringList() << unset;
+    QTest::newRow("an empty DISPLAY") << QString() << QStringLiteral("") << QStringList() << unset;
     QTest::newRow("a display that is not there")
-        << QString() << QStringLiteral(":59999") << QStringList();
+        << QString() << QStringLiteral(":59999") << QStringList() << unopened;
     QTest::newRow("X11 chosen, a display that is not there")
-        << QStringLiteral("xcb") << QStringLiteral(":59999") << QStringList();
+        << QStringLiteral("xcb") << QStringLiteral(":59999") << QStringList() << unopened;
     QTest::newRow("a host that does not exist")
-        << QString() << QStringLiteral("no-such-host.invalid:0") << QStringList();
+        << QString() << QStringLiteral("no-such-host.invalid:0") << QStringList() << unopened;
     QTest::newRow("a display name that is no name")
-        << QString() << QStringLiteral("nonsense") << QStringList();
-    QTest::newRow("control characters") << QString() << QStringLiteral("\x01:\t") << QStringList();
+        << QString() << QStringLiteral("nonsense") << QStringList() << unopened;
+    QTest::newRow("control characters")
+        << QString() << QStringLiteral("\x01:\t") << QStringList() << unopened;
     QTest::newRow("a screen that the live server does not have")
-        << QString() << QStringLiteral("%1.7") << QStringList();
+        << QString() << QStringLiteral("%1.7") << QStringList()
+        << QStringLiteral("has no screen 7");
     QTest::newRow("X11 chosen, a screen that the live server does not have")
-        << QStringLiteral("xcb") << QStringLiteral("%1.1") << QStringList();
+        << QStringLiteral("xcb") << QStringLiteral("%1.1") << QStringList()
+        << QStringLiteral("has no screen 1");
     // Qt's own option wins over the environment.
     QTest::newRow("-display names one that is not there, DISPLAY a live one")
         << QString() << QStringLiteral("%1")
-        << QStringList{QStringLiteral("-display"), QStringLiteral(":59999")};
+        << QStringList{QStringLiteral("-display"), QStringLiteral(":59999")} << unopened;
     QTest::newRow("--display names one that is not there, DISPLAY a live one")
         << QString() << QStringLiteral("%1")
-        << QStringList{QStringLiteral("--display"), QStringLiteral(":59999")};
+        << QStringList{QStringLiteral("--display"), QStringLiteral(":59999")} << unopened;
 }
 
 void TestQuendraProcess::noDesktopIsSaidPlainly()
@@ -417,6 +423,7 @@ void TestQuendraProcess::noDesktopIsSaidPlainly()
     QFETCH(QString, platform);
     QFETCH(QString, display);
     QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
     XvfbServer server;
     QString failure;
     if (display.contains(QLatin1String("%1"))) {
@@ -435,8 +442,10 @@ void TestQuendraProcess::noDesktopIsSaidPlainly()
     // An abort would be a crash here, and leave a core.
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
     QCOMPARE(process->exitCode(), 1);
-    QVERIFY(QString::fromLocal8Bit(process->readAllStandardError())
-                .contains(QLatin1String("there is no desktop to show the window on")));
+    const QString said = QString::fromLocal8Bit(process->readAllStandardError());
+    QVERIFY2(said.contains(QLatin1String("there is no desktop to show the window on")) &&
+                 said.contains(reason),
+             qPrintable(said));
     QVERIFY(QDir(runtime).isEmpty());
     started.push_back(std::move(process));
 }
