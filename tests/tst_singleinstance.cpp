@@ -97,6 +97,7 @@ private slots:
     void withNoUsableFolderTheStartGoesOn();
     void silentConnectionIsClosed();
     void connectionClosedAtOnceIsLetGoAtOnce();
+    void connectionOnDescriptorZeroIsServed();
     void manySilentConnectionsDoNotDeafen();
     void runningOutOfDescriptorsDoesNotDeafen();
     void endOfRunRemovesLockAndSocket();
@@ -391,6 +392,32 @@ void TestSingleInstance::connectionClosedAtOnceIsLetGoAtOnce()
     // Well before a silent connection's time runs out.
     QTRY_COMPARE_WITH_TIMEOUT(openDescriptors(), descriptors, 1000);
     secondStartIsHeardBy(first);
+}
+
+void TestSingleInstance::connectionOnDescriptorZeroIsServed()
+{
+    // Started with standard input closed, as some launchers do, an instance may take a connection
+    // on descriptor 0.
+    SingleInstance first(folders());
+    QVERIFY(runsFirst(first));
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+    RawClient client(runtimePath("socket"));
+    QVERIFY(client.connected);
+    struct ClosedInput {
+        const int saved = ::dup(0);
+        ClosedInput() { ::close(0); }
+        ~ClosedInput()
+        {
+            ::dup2(saved, 0);
+            ::close(saved);
+        }
+    } closed;
+    QVERIFY(closed.saved > 0);
+    QVERIFY(client.send(QByteArray(ShowRequest::request.data(), ShowRequest::request.size())));
+    QTRY_COMPARE(shown.count(), 1);
+    // Answered and let go.
+    QTRY_VERIFY(client.hungUp());
+    QCOMPARE(::fcntl(0, F_GETFD), -1);
 }
 
 void TestSingleInstance::manySilentConnectionsDoNotDeafen()
