@@ -84,6 +84,7 @@ private slots:
     void cleanup();
     void sharpAtEverySize_data();
     void sharpAtEverySize();
+    void listsEverySizeItIsSharpAt();
     void pixmapIsThePaintedPictureOnTransparency_data();
     void pixmapIsThePaintedPictureOnTransparency();
     void leftClickMakesTheWindowActive_data();
@@ -149,6 +150,17 @@ void TestTrayIcon::sharpAtEverySize()
     const QString difference =
         firstDifference(surface.copy(inSlot), drawnAt(drawing, box, pixels, corner));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// StatusNotifierItem hosts are sent the icon at each size it lists, up to 64 pixels, and scale the
+// nearest: each drawing, once with its margin cut off and once doubled for a screen at scale 2,
+// smallest first.
+void TestTrayIcon::listsEverySizeItIsSharpAt()
+{
+    QList<QSize> sharp;
+    for (int side : {16, 18, 20, 22, 24, 30, 32, 40, 48, 64})
+        sharp.append(QSize(side, side));
+    QCOMPARE(Form1->TrayIcon1->icon().availableSizes(), sharp);
 }
 
 void TestTrayIcon::pixmapIsThePaintedPictureOnTransparency_data()
