@@ -198,6 +198,7 @@ private slots:
     void selectionShowsInThePicture();
     void linesInTheMidColourSetThePartsApart_data();
     void linesInTheMidColourSetThePartsApart();
+    void headingBandSpansTheWidth();
     void aNewSelectionInTheSameMonthIsRepainted();
     void todayIsMarkedAndReadable_data();
     void todayIsMarkedAndReadable();
@@ -399,6 +400,19 @@ void TestMonthCalendar::linesInTheMidColourSetThePartsApart()
     const int x = direction == Qt::LeftToRight ? week.right() : week.left();
     for (int y = week.top(); y < calendar->height(); ++y)
         QCOMPARE(image.pixel(x, y), mid);
+}
+
+void TestMonthCalendar::headingBandSpansTheWidth()
+{
+    QPalette palette = inkOnPaper();
+    palette.setColor(QPalette::AlternateBase, QColor(0x30, 0x90, 0xc0));
+    calendar->setPalette(palette);
+    const QImage image = calendar->grab().toImage();
+    const QRgb band = palette.alternateBase().color().rgb();
+    for (int x = 0; x < calendar->width(); ++x) {
+        QCOMPARE(image.pixel(x, 0), band);
+        QCOMPARE(image.pixel(x, calendar->headingRect().bottom()), band);
+    }
 }
 
 void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted()
