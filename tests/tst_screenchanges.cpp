@@ -52,6 +52,7 @@ private slots:
     void cleanup();
     void followsTheScreens_data();
     void followsTheScreens();
+    void followsAScreenAddedLater();
     void screenChangeAtAnyMomentOfTheStart_data();
     void screenChangeAtAnyMomentOfTheStart();
 };
@@ -111,6 +112,22 @@ void TestScreenChanges::followsTheScreens()
     QVERIFY(setScreens(after));
     QTRY_COMPARE(Form1->pos(), placeAfter);
     QCOMPARE(Form1->size(), QSize(194, 188));
+}
+
+// A monitor plugged in after the start that then changes its mode.
+void TestScreenChanges::followsAScreenAddedLater()
+{
+    const QJsonObject laptop = screen("a", {0, 0, 1366, 768});
+    QVERIFY(setScreens({laptop}));
+    Form1 = new TForm1;
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCOMPARE(Form1->pos(), QPoint(932, 520));
+    QVERIFY(setScreens({laptop, screen("b", {1366, 0, 1920, 1080})}));
+    QTRY_COMPARE(Form1->pos(), QPoint(1486, 832));
+    // Smaller, it no longer holds the place, so the window goes back to the primary screen.
+    QVERIFY(setScreens({laptop, screen("b", {1366, 0, 1280, 720})}));
+    QTRY_COMPARE(Form1->pos(), QPoint(932, 520));
 }
 
 void TestScreenChanges::screenChangeAtAnyMomentOfTheStart_data()
