@@ -80,6 +80,8 @@ private slots:
     void daysAreCellsNamedByTheirDates_data();
     void daysAreCellsNamedByTheirDates();
     void everyChildCountedIsThereAndKnowsItsParent();
+    void partsSayWhetherTheyAreSeen_data();
+    void partsSayWhetherTheyAreSeen();
     void everyChangeOfNameOrDescriptionIsTold_data();
     void everyChangeOfNameOrDescriptionIsTold();
     void everyMoveFocusesTheNewDay_data();
@@ -181,6 +183,39 @@ void TestCalendarAccessibility::everyChildCountedIsThereAndKnowsItsParent()
     }
     // The calendar, its two arrows and the 42 days.
     QCOMPARE(nodes, 1 + 2 + TCalendar::Rows * TCalendar::Columns);
+}
+
+void TestCalendarAccessibility::partsSayWhetherTheyAreSeen_data()
+{
+    QTest::addColumn<bool>("calendarShown");
+    QTest::addColumn<bool>("headings");
+    QTest::addColumn<bool>("arrowsSeen");
+    QTest::addColumn<bool>("daysSeen");
+    QTest::newRow("everything shown") << true << true << true << true;
+    QTest::newRow("without the heading") << true << false << false << true;
+    QTest::newRow("the calendar hidden") << false << true << false << false;
+}
+
+// A screen reader leaves out what is not on the screen.
+void TestCalendarAccessibility::partsSayWhetherTheyAreSeen()
+{
+    QFETCH(bool, calendarShown);
+    QFETCH(bool, headings);
+    QFETCH(bool, arrowsSeen);
+    QFETCH(bool, daysSeen);
+    if (!headings)
+        window->calendar->setDisplaySettings(window->calendar->displaySettings() &
+                                             ~TCalendar::dsShowHeadings);
+    window->calendar->setVisible(calendarShown);
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(window->calendar);
+    int arrows = 0;
+    for (int i = 0; i < view->childCount(); ++i) {
+        QAccessibleInterface *part = view->child(i);
+        const bool isArrow = part->role() == QAccessible::Button;
+        arrows += isArrow;
+        QCOMPARE(!part->state().invisible, isArrow ? arrowsSeen : daysSeen);
+    }
+    QCOMPARE(arrows, 2);
 }
 
 void TestCalendarAccessibility::everyChangeOfNameOrDescriptionIsTold_data()
