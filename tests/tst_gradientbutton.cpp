@@ -152,6 +152,9 @@ void TestGradientButton::stateMachine_data()
                                            << "HHN" << 0;
     QTest::newRow("two clicks") << "eprprl"
                                 << "HCHCHN" << 2;
+    // As when the press went to close a menu and only the release reaches the button.
+    QTest::newRow("a click, then a release without press") << "eprrl"
+                                                           << "HCHHN" << 1;
 }
 
 void TestGradientButton::stateMachine()
