@@ -3,8 +3,9 @@
 # The notification-area icon on a StatusNotifierItem host over D-Bus (status-notifier-watcher and
 # gtk-sni-tray-standalone): it is registered with the watcher, the item's Activate and a click on
 # the host's icon bring the hidden window back, and when the watcher restarts the program
-# registers again: the restarted watcher lists it, and so a host started later shows it too. The
-# icon's pixels, read over the bus as hosts read them, are the same on every read and are the
+# registers again: the restarted watcher lists it, and so a host started later shows it too; a
+# watcher that serves only a while after taking its name is asked until it answers, then left in
+# peace. The icon's pixels, read over the bus as hosts read them, are the same on every read and are the
 # drawings made for their sizes.
 # Usage: dbus-run-session -- test_status_notifier.sh PATH/TO/quendra
 # The predicates below are called through desk_wait_for.
@@ -185,6 +186,49 @@ else
     desk_fail "a watcher and host started anew list the icon" "items: $(items | tr '\n' ' ')"
 fi
 check_brought_back "in the new host, a left click on the icon" click_host_icon
+
+# --- a watcher that takes its name a while before it serves -----------------------------------
+
+# Qt's own registration comes as the name appears and is turned away; the program asks until the
+# watcher answers, registers, and then asks nothing more.
+desk__stop_pid "$host_pid"
+desk__stop_pid "$watcher_pid"
+late_log=$DESK_TMP/late-watcher.log
+: >"$late_log"
+/usr/bin/python3 "$DESK_DIR/late_watcher.py" 1000 "$late_log" >>"$DESK_TMP/watcher.log" 2>&1 &
+watcher_pid=$!
+desk__track "$watcher_pid"
+DESK_PIDS+=("$watcher_pid")
+owned_by_program() {
+    [ "$(gdbus call --session --dest org.freedesktop.DBus --object-path / \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
+        sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')" = "$pid" ]
+}
+registered_with_late_watcher() {
+    local service
+    while read -r service; do
+        owned_by_program "$service" && return 0
+    done < <(awk '$1 == "register" { print $3 }' "$late_log")
+    return 1
+}
+# The property reads the program has made of the watcher so far.
+program_reads() {
+    local sender count=0
+    while read -r sender; do
+        owned_by_program "$sender" &&
+            count=$((count + $(awk -v s="$sender" '$1 == "get" && $2 == s' "$late_log" | wc -l)))
+    done < <(awk '$1 == "get" { print $2 }' "$late_log" | sort -u)
+    echo "$count"
+}
+reads_stay() { [ "$(program_reads)" = "$1" ]; }
+if desk_wait_for 10 registered_with_late_watcher; then
+    desk_pass "the icon is registered with a watcher that serves late"
+    reads=$(program_reads)
+    desk_check "then the program asks that watcher nothing more ($reads reads)" \
+        desk_holds "$DESK_HOLD" reads_stay "$reads"
+else
+    desk_fail "the icon is registered with a watcher that serves late" "$(cat "$late_log")"
+fi
 
 # --- exit --------------------------------------------------------------------------------------
 
