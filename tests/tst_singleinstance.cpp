@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ClosedInput.h"
 #include "OtherInstance.h"
 #include "SingleInstance.h"
 
@@ -403,15 +404,7 @@ void TestSingleInstance::connectionOnDescriptorZeroIsServed()
     QSignalSpy shown(&first, &SingleInstance::showRequested);
     RawClient client(runtimePath("socket"));
     QVERIFY(client.connected);
-    struct ClosedInput {
-        const int saved = ::dup(0);
-        ClosedInput() { ::close(0); }
-        ~ClosedInput()
-        {
-            ::dup2(saved, 0);
-            ::close(saved);
-        }
-    } closed;
+    const ClosedInput closed;
     QVERIFY(closed.saved > 0);
     QVERIFY(client.send(QByteArray(ShowRequest::request.data(), ShowRequest::request.size())));
     QTRY_COMPARE(shown.count(), 1);

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ClosedInput.h"
 #include "WallClockWatcher.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/timex.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -34,12 +37,26 @@ class TestWallClockWatcher : public QObject
     Q_OBJECT
 
 private slots:
+    void tellsEachClockSet_data();
     void tellsEachClockSet();
 };
 
+void TestWallClockWatcher::tellsEachClockSet_data()
+{
+    QTest::addColumn<bool>("inputClosed");
+    QTest::newRow("standard input open") << false;
+    QTest::newRow("standard input closed: the timer is descriptor 0") << true;
+}
+
 void TestWallClockWatcher::tellsEachClockSet()
 {
+    QFETCH(bool, inputClosed);
+    std::optional<ClosedInput> closed;
+    if (inputClosed)
+        closed.emplace();
     WallClockWatcher watcher;
+    if (inputClosed)
+        QVERIFY(::fcntl(0, F_GETFD) != -1);
     QSignalSpy told(&watcher, &WallClockWatcher::clockSet);
     for (int n = 1; n <= 2; ++n) {
         if (const int error = stepClockForthAndBack(); error == EPERM)
