@@ -199,6 +199,7 @@ private slots:
     void linesInTheMidColourSetThePartsApart_data();
     void linesInTheMidColourSetThePartsApart();
     void headingBandSpansTheWidth();
+    void headingIsTheMonthInBold();
     void aNewSelectionInTheSameMonthIsRepainted();
     void todayIsMarkedAndReadable_data();
     void todayIsMarkedAndReadable();
@@ -413,6 +414,25 @@ void TestMonthCalendar::headingBandSpansTheWidth()
         QCOMPARE(image.pixel(x, 0), band);
         QCOMPARE(image.pixel(x, calendar->headingRect().bottom()), band);
     }
+}
+
+void TestMonthCalendar::headingIsTheMonthInBold()
+{
+    calendar->setPalette(inkOnPaper());
+    const QImage painted = calendar->grab().toImage();
+    QImage expected(painted.size(), painted.format());
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    QFont bold = calendar->font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(Qt::black);
+    painter.drawText(calendar->headingRect(), Qt::AlignCenter, calendar->headingText());
+    painter.end();
+    const QRect heading = calendar->headingRect();
+    const QRect between = heading.adjusted(heading.height(), 0, -heading.height(), 0);
+    QVERIFY(inkIn(expected, between) > 0);
+    QCOMPARE(painted.copy(between), expected.copy(between));
 }
 
 void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted()
