@@ -78,6 +78,13 @@ else
 fi
 desk_check_eq "dialog is a dialog window" _NET_WM_WINDOW_TYPE_DIALOG \
     "$(desk_prop "$dialog" _NET_WM_WINDOW_TYPE | cut -d, -f1)"
+# Unlike the calendar and About windows, the dialog has a place in the task bar.
+dialog_state=$(desk_prop "$dialog" _NET_WM_STATE)
+if [[ $dialog_state == *_NET_WM_STATE_SKIP_TASKBAR* ]]; then
+    desk_fail "dialog is in the task bar" "_NET_WM_STATE = $dialog_state"
+else
+    desk_pass "dialog is in the task bar"
+fi
 
 # What the program asks for: a title, a close box, no minimise or maximise box.
 read -r _ functions decorations _ < <(desk_prop "$dialog" _MOTIF_WM_HINTS | tr -d ,)
