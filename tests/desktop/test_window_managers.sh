@@ -63,8 +63,9 @@ fi
 before=$(desk_screenshot keys-before)
 xdotool key --delay 50 x Page_Down Next Right Down Tab Tab
 after=$(desk_screenshot keys-after)
+# Compared in the window, where the keys would show: a desktop's own clock may tick in between.
 desk_check_eq "typed keys change nothing that can be seen" 0 \
-    "$(compare -metric AE "$before" "$after" null: 2>&1)"
+    "$(compare -metric AE -extract "${width}x$height+$left+$top" "$before" "$after" null: 2>&1)"
 if focus_is filler "$memo1"; then
     desk_pass "the keyboard is still in Memo1 after the keys (Tab there and back)"
 else
