@@ -24,7 +24,7 @@ for run in $(seq "$runs"); do
     echo "run $run: green, $((SECONDS - start)) s"
   else
     echo "run $run: FAILED, $((SECONDS - start)) s:" \
-      "$(grep -E '^ *[0-9]+ - ' "$build/loaded-run-$run.log" | tr -s ' ' | paste -sd ';')"
+      "$(grep -E '^[[:space:]]*[0-9]+ - ' "$build/loaded-run-$run.log" | tr -s ' ' | paste -sd ';')"
   fi
 done
 echo "$green of $runs runs green with $(nproc) busy loops"
