@@ -5,8 +5,8 @@
 # the host's icon bring the hidden window back, and when the watcher restarts the program
 # registers again: the restarted watcher lists it, and so a host started later shows it too; a
 # watcher that serves only a while after taking its name is asked until it answers, then left in
-# peace. The icon's pixels, read over the bus as hosts read them, are the same on every read and are the
-# drawings made for their sizes.
+# peace. The icon's pixels, read over the bus as hosts read them, are the same on every read and
+# are the drawings made for their sizes.
 # Usage: dbus-run-session -- test_status_notifier.sh PATH/TO/quendra
 # The predicates below are called through desk_wait_for.
 # shellcheck disable=SC2317
@@ -30,15 +30,18 @@ watcher_get() {
 items() { watcher_get RegisteredStatusNotifierItems | grep -o "[:a-zA-Z0-9._-]*[.][0-9a-zA-Z_-]*'" | tr -d "'"; }
 host_registered() { [[ $(watcher_get IsStatusNotifierHostRegistered) == *true* ]]; }
 # The program's item: a listed name owned by the program's process. Sets item.
+# Whether the program's process owns the bus name.
+owned_by_program() {
+    [ "$(gdbus call --session --dest org.freedesktop.DBus --object-path / \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
+        sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')" = "$pid" ]
+}
 item=
 find_item() {
-    local name owner
+    local name
     item=
     for name in $(items); do
-        owner=$(gdbus call --session --dest org.freedesktop.DBus --object-path / \
-            --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null |
-            sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')
-        [ "$owner" = "$pid" ] && item=$name && return 0
+        owned_by_program "$name" && item=$name && return 0
     done
     return 1
 }
@@ -199,11 +202,6 @@ late_log=$DESK_TMP/late-watcher.log
 watcher_pid=$!
 desk__track "$watcher_pid"
 DESK_PIDS+=("$watcher_pid")
-owned_by_program() {
-    [ "$(gdbus call --session --dest org.freedesktop.DBus --object-path / \
-        --method org.freedesktop.DBus.GetConnectionUnixProcessID "$1" 2>/dev/null |
-        sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')" = "$pid" ]
-}
 registered_with_late_watcher() {
     local service
     while read -r service; do
