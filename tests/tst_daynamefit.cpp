@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 constexpr int Pad = 16;
@@ -38,6 +40,8 @@ class TestDayNameFit : public QObject
 private slots:
     void inkThatOverhangsItsAdvanceStaysInside_data();
     void inkThatOverhangsItsAdvanceStaysInside();
+    void narrowestFitIsAtTheSmallestSize_data();
+    void narrowestFitIsAtTheSmallestSize();
 };
 
 void TestDayNameFit::inkThatOverhangsItsAdvanceStaysInside_data()
@@ -67,6 +71,42 @@ void TestDayNameFit::inkThatOverhangsItsAdvanceStaysInside()
     QVERIFY(fitted);
     QVERIFY2(inkInside(*fitted, text, room),
              qPrintable(QStringLiteral("at %1 pt").arg(fitted->font().pointSizeF())));
+}
+
+void TestDayNameFit::narrowestFitIsAtTheSmallestSize_data()
+{
+    QTest::addColumn<qreal>("largest");
+    QTest::addColumn<qreal>("smallest");
+    QTest::addColumn<qreal>("step");
+    QTest::newRow("9 pt down to 7 by halves") << 9.0 << 7.0 << 0.5;
+    QTest::newRow("10 pt down to 6 by whole points") << 10.0 << 6.0 << 1.0;
+}
+
+// The floor is a size the names may take, not only a bound: the least room that any size fits
+// is the room of the smallest size.
+void TestDayNameFit::narrowestFitIsAtTheSmallestSize()
+{
+    QFETCH(qreal, largest);
+    QFETCH(qreal, smallest);
+    QFETCH(qreal, step);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(largest);
+    const SizedFace face(font, 96);
+    const QString name = QStringLiteral("Wed");
+    auto advanceAt = [&](qreal size) {
+        font.setPointSizeF(size);
+        return face.resized(font).horizontalAdvance(name);
+    };
+    // Sizes that hinting rounds to one width cannot tell which of them was taken.
+    QVERIFY(advanceAt(smallest) < advanceAt(smallest + step));
+    for (int room = 1; room <= int(std::ceil(face.horizontalAdvance(name))) + 4; ++room) {
+        if (const std::optional<SizedFace> fitted =
+                largestFittingFace(face, {name}, room, smallest, step)) {
+            QCOMPARE(fitted->font().pointSizeF(), smallest);
+            return;
+        }
+    }
+    QFAIL("nothing fits even the room of the largest size");
 }
 
 QTEST_MAIN(TestDayNameFit)

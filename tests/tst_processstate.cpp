@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ProcessState.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// What a process asking for the holder of a lock saw: its parent, which holds the lock, and the
+// holder flockHolder named.
+struct Seen {
+    pid_t parent = -1;
+    pid_t named = -1;
+};
+
+constexpr int NoNamespace = 3;
+
+// In a process of its own: enters a new pid and mount namespace with its own /proc, so that its
+// next child is that namespace's first process, as a container's program is.
+bool enterNewPidNamespace()
+{
+    // Root may make one directly; anyone else through a user namespace, where the machine allows.
+    return ::unshare(CLONE_NEWPID | CLONE_NEWNS) == 0 ||
+           ::unshare(CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNS) == 0;
+}
+
+bool mountOwnProc()
+{
+    // Private first, so that the new /proc cannot reach the machine's mount table.
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0;
+}
+
+// A process that locks `fd` and has a child of its own ask who holds the lock. Returns the exit
+// status: 0 when `seen` was filled, NoNamespace when this machine allows no new namespace.
+int lockAndAsk(int fd, bool firstOfNamespace, Seen *seen)
+{
+    int report[2];
+    if (::pipe(report) != 0)
+        return -1;
+    const pid_t outer = ::fork();
+    if (outer == 0) {
+        ::close(report[0]);
+        if (firstOfNamespace && !enterNewPidNamespace())
+            ::_exit(NoNamespace);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            if ((firstOfNamespace && !mountOwnProc()) || ::flock(fd, LOCK_EX) != 0)
+                ::_exit(1);
+            const pid_t asker = ::fork();
+            if (asker == 0) {
+                struct stat file;
+                Seen answer;
+                answer.parent = ::getppid();
+                if (::fstat(fd, &file) == 0)
+                    answer.named = flockHolder(file.st_dev, file.st_ino);
+                ::_exit(::write(report[1], &answer, sizeof answer) == sizeof answer ? 0 : 1);
+            }
+            int status = 1;
+            ::waitpid(asker, &status, 0);
+            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+        }
+        int status = 1;
+        ::waitpid(holder, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
+    ::close(report[1]);
+    int status = -1;
+    ::waitpid(outer, &status, 0);
+    const bool answered = ::read(report[0], seen, sizeof *seen) == sizeof *seen;
+    ::close(report[0]);
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) == 0 && !answered))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+class TestProcessState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lockHolderIsNamed_data();
+    void lockHolderIsNamed();
+};
+
+void TestProcessState::lockHolderIsNamed_data()
+{
+    QTest::addColumn<bool>("firstOfNamespace");
+    QTest::newRow("any process") << false;
+    // A program run as a container's only process holds its lock as process 1.
+    QTest::newRow("first process of its namespace") << true;
+}
+
+void TestProcessState::lockHolderIsNamed()
+{
+    QFETCH(bool, firstOfNamespace);
+    QTemporaryFile lock;
+    QVERIFY(lock.open());
+    Seen seen;
+    const int status = lockAndAsk(lock.handle(), firstOfNamespace, &seen);
+    if (status == NoNamespace)
+        QSKIP("this machine lets no process make a pid namespace");
+    QCOMPARE(status, 0);
+    if (firstOfNamespace)
+        QCOMPARE(seen.parent, pid_t(1));
+    QCOMPARE(seen.named, seen.parent);
+}
+
+QTEST_APPLESS_MAIN(TestProcessState)
+#include "tst_processstate.moc"
