@@ -3,11 +3,14 @@
 #include "OtherInstance.h"
 #include "SingleInstance.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
@@ -449,7 +452,14 @@ void TestSingleInstance::runningOutOfDescriptorsDoesNotDeafen()
             silent.push_back(std::move(client));
         }
         QVERIFY(silent.size() >= 4);
-        QTest::qWait(300);
+        // It waits for descriptors to come free, rather than spin on a connection it cannot take.
+        int wakeUps = 0;
+        QEventLoop loop;
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                &loop, [&wakeUps] { ++wakeUps; });
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+        QVERIFY2(wakeUps < 50, qPrintable(QStringLiteral("woke %1 times").arg(wakeUps)));
     }
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     secondStartIsHeardBy(first);
