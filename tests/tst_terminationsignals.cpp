@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ClosedInput.h"
 #include "TerminationSignals.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <csignal>
+#include <optional>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -42,14 +46,21 @@ private:
 void TestTerminationSignals::eachSignal()
 {
     QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGINT") << SIGINT;
-    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::addColumn<bool>("inputClosed");
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    QTest::newRow("SIGINT") << SIGINT << false;
+    QTest::newRow("SIGHUP") << SIGHUP << false;
+    // The wake-up pipe's reading end is then descriptor 0.
+    QTest::newRow("SIGTERM, standard input closed") << SIGTERM << true;
 }
 
 void TestTerminationSignals::raisedBeforeDeliveryArrivesOnce()
 {
     QFETCH(int, signal);
+    QFETCH(bool, inputClosed);
+    std::optional<ClosedInput> closed;
+    if (inputClosed)
+        closed.emplace();
     TerminationSignals caught;
     QSignalSpy received(&caught, &TerminationSignals::received);
     raise(signal);
@@ -63,6 +74,10 @@ void TestTerminationSignals::raisedBeforeDeliveryArrivesOnce()
 void TestTerminationSignals::givesBackWhatWasThere()
 {
     QFETCH(int, signal);
+    QFETCH(bool, inputClosed);
+    std::optional<ClosedInput> closed;
+    if (inputClosed)
+        closed.emplace();
     struct sigaction own = {};
     own.sa_handler = ownHandler;
     sigemptyset(&own.sa_mask);
@@ -71,7 +86,11 @@ void TestTerminationSignals::givesBackWhatWasThere()
     {
         TerminationSignals caught;
         QVERIFY(installed(signal).sa_handler != ownHandler);
+        if (inputClosed)
+            QCOMPARE(::fcntl(0, F_GETFD), FD_CLOEXEC);
     }
+    if (inputClosed)
+        QCOMPARE(::fcntl(0, F_GETFD), -1);
     QVERIFY(installed(signal).sa_handler == ownHandler);
     ownHandlerRan = 0;
     raise(signal);
