@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelPainter.h"
+#include "StyleValues.h"
 
 #include <QTest>
 
@@ -10,6 +11,8 @@ class TestGradientPanel : public QObject
 private slots:
     void translucentGradientShowsNothingOfAFormerImage_data();
     void translucentGradientShowsNothingOfAFormerImage();
+    void bevelIsLightAboveAndLeftDarkBelowAndRight_data();
+    void bevelIsLightAboveAndLeftDarkBelowAndRight();
 };
 
 void TestGradientPanel::translucentGradientShowsNothingOfAFormerImage_data()
@@ -36,6 +39,37 @@ void TestGradientPanel::translucentGradientShowsNothingOfAFormerImage()
             if (image.pixel(x, y) != 0)
                 QFAIL(qPrintable(
                     QStringLiteral("%1 at (%2, %3)").arg(image.pixel(x, y), 8, 16).arg(x).arg(y)));
+}
+
+void TestGradientPanel::bevelIsLightAboveAndLeftDarkBelowAndRight_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("ratio 1") << 1.0;
+    QTest::newRow("ratio 2") << 2.0;
+}
+
+// A raised edge all round: each side in its shade from corner to corner.
+void TestGradientPanel::bevelIsLightAboveAndLeftDarkBelowAndRight()
+{
+    QFETCH(qreal, ratio);
+    const QImage image = paintPanel(QSize(20, 10), ratio, {qRgba(0, 0, 0, 0), qRgba(0, 0, 0, 0)});
+    const QRgb light = qPremultiply(PanelStyle::BevelLight);
+    const QRgb dark = qPremultiply(PanelStyle::BevelDark);
+    const int w = image.width(), h = image.height(), b = int(PanelStyle::BevelWidth * ratio);
+    auto shade = [&](const char *side, QRect band, QRgb expected) {
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (image.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1: %2 at (%3, %4)")
+                                         .arg(QLatin1String(side))
+                                         .arg(image.pixel(x, y), 8, 16)
+                                         .arg(x)
+                                         .arg(y)));
+    };
+    shade("top", QRect(0, 0, w - b, b), light);
+    shade("left", QRect(0, 0, b, h - b), light);
+    shade("bottom", QRect(0, h - b, w, b), dark);
+    shade("right", QRect(w - b, 0, b, h), dark);
 }
 
 QTEST_MAIN(TestGradientPanel)
