@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TForm.h"
 
+#include <QGuiApplication>
 #include <QMoveEvent>
 #include <QTest>
 #include <QWindow>
@@ -59,6 +60,7 @@ private slots:
     void movedByTheWindowManagerGoesBack();
     void theProgramsOwnMoveStays();
     void aWindowManagerThatInsistsGetsAFewRequestsOnly();
+    void aPositionTheServerNeverHadIsPutRightAtOnce();
 
 private:
     TForm *m_form = nullptr;
@@ -116,6 +118,16 @@ void TestWindowManagerMove::aWindowManagerThatInsistsGetsAFewRequestsOnly()
     QTRY_COMPARE(windowManager.requests, 3);
     QVERIFY(!QTest::qWaitFor([&windowManager] { return windowManager.requests > 3; }, 1000));
     QCOMPARE(m_form->pos(), Elsewhere);
+}
+
+void TestWindowManagerMove::aPositionTheServerNeverHadIsPutRightAtOnce()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("asks an X server where the window is: tst_windowmanagermove_x11 runs it on one");
+    // A reparenting window manager can leave Qt believing the window elsewhere while the server
+    // has it in its place. That is no move to undo later: the place is set again at once.
+    windowManagerMoves(m_form, Elsewhere);
+    QCOMPARE(m_form->pos(), Place);
 }
 
 QTEST_MAIN(TestWindowManagerMove)
