@@ -4,8 +4,8 @@
 #include "SingleInstance.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -454,11 +454,14 @@ void TestSingleInstance::runningOutOfDescriptorsDoesNotDeafen()
         QVERIFY(silent.size() >= 4);
         // It waits for descriptors to come free, rather than spin on a connection it cannot take.
         int wakeUps = 0;
-        QEventLoop loop;
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                &loop, [&wakeUps] { ++wakeUps; });
-        QTimer::singleShot(300, &loop, &QEventLoop::quit);
-        loop.exec();
+        const QMetaObject::Connection counting =
+            connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                    [&wakeUps] { ++wakeUps; });
+        QTimer::singleShot(300, QCoreApplication::instance(), &QCoreApplication::quit);
+        // Static calls only: the sanitizers check a member call's object through a pipe, and
+        // there is no descriptor to spare for one here.
+        QCoreApplication::exec();
+        disconnect(counting);
         QVERIFY2(wakeUps < 50, qPrintable(QStringLiteral("woke %1 times").arg(wakeUps)));
     }
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
