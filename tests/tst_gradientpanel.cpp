@@ -9,13 +9,16 @@ class TestGradientPanel : public QObject
     Q_OBJECT
 
 private slots:
-    void translucentGradientShowsNothingOfAFormerImage_data();
+    void translucentGradientShowsNothingOfAFormerImage_data() { eachRatio(); }
     void translucentGradientShowsNothingOfAFormerImage();
-    void bevelIsLightAboveAndLeftDarkBelowAndRight_data();
+    void bevelIsLightAboveAndLeftDarkBelowAndRight_data() { eachRatio(); }
     void bevelIsLightAboveAndLeftDarkBelowAndRight();
+
+private:
+    static void eachRatio();
 };
 
-void TestGradientPanel::translucentGradientShowsNothingOfAFormerImage_data()
+void TestGradientPanel::eachRatio()
 {
     QTest::addColumn<qreal>("ratio");
     QTest::newRow("ratio 1") << 1.0;
@@ -39,13 +42,6 @@ void TestGradientPanel::translucentGradientShowsNothingOfAFormerImage()
             if (image.pixel(x, y) != 0)
                 QFAIL(qPrintable(
                     QStringLiteral("%1 at (%2, %3)").arg(image.pixel(x, y), 8, 16).arg(x).arg(y)));
-}
-
-void TestGradientPanel::bevelIsLightAboveAndLeftDarkBelowAndRight_data()
-{
-    QTest::addColumn<qreal>("ratio");
-    QTest::newRow("ratio 1") << 1.0;
-    QTest::newRow("ratio 2") << 2.0;
 }
 
 // A raised edge all round: each side in its shade from corner to corner.
