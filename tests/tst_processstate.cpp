@@ -39,6 +39,14 @@ bool mountOwnProc()
            ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0;
 }
 
+// Ends a forked process with the exit status of its child `child`.
+[[noreturn]] void exitAs(pid_t child)
+{
+    int status = 1;
+    ::waitpid(child, &status, 0);
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+}
+
 // A process that locks `fd` and has a child of its own ask who holds the lock. Returns the exit
 // status: 0 when `seen` was filled, NoNamespace when this machine allows no new namespace.
 int lockAndAsk(int fd, bool firstOfNamespace, Seen *seen)
@@ -64,13 +72,9 @@ int lockAndAsk(int fd, bool firstOfNamespace, Seen *seen)
                     answer.named = flockHolder(file.st_dev, file.st_ino);
                 ::_exit(::write(report[1], &answer, sizeof answer) == sizeof answer ? 0 : 1);
             }
-            int status = 1;
-            ::waitpid(asker, &status, 0);
-            ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+            exitAs(asker);
         }
-        int status = 1;
-        ::waitpid(holder, &status, 0);
-        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+        exitAs(holder);
     }
     ::close(report[1]);
     int status = -1;

@@ -26,6 +26,14 @@ struct sigaction installed(int signal)
     return action;
 }
 
+// Standard input closed for the row's scope where the row asks for it.
+std::optional<ClosedInput> inputClosedIf(bool closed)
+{
+    if (closed)
+        return std::optional<ClosedInput>(std::in_place);
+    return std::nullopt;
+}
+
 } // namespace
 
 // The session's end signals, caught and delivered on the event loop, then given back.
@@ -58,9 +66,7 @@ void TestTerminationSignals::raisedBeforeDeliveryArrivesOnce()
 {
     QFETCH(int, signal);
     QFETCH(bool, inputClosed);
-    std::optional<ClosedInput> closed;
-    if (inputClosed)
-        closed.emplace();
+    const std::optional<ClosedInput> closed = inputClosedIf(inputClosed);
     TerminationSignals caught;
     QSignalSpy received(&caught, &TerminationSignals::received);
     raise(signal);
@@ -75,9 +81,7 @@ void TestTerminationSignals::givesBackWhatWasThere()
 {
     QFETCH(int, signal);
     QFETCH(bool, inputClosed);
-    std::optional<ClosedInput> closed;
-    if (inputClosed)
-        closed.emplace();
+    const std::optional<ClosedInput> closed = inputClosedIf(inputClosed);
     struct sigaction own = {};
     own.sa_handler = ownHandler;
     sigemptyset(&own.sa_mask);
