@@ -31,6 +31,8 @@ private slots:
     void cellHeightGivesTheSizeASearchFinds();
     void aboutWindowLooksAsWithTheSearch();
     void xSignLooksAsWithTheMissingFace();
+    void autoSizeFollowsALaterFont_data();
+    void autoSizeFollowsALaterFont();
 };
 
 void TestLabelFonts::cellHeightGivesTheSizeASearchFinds_data()
@@ -82,6 +84,39 @@ void TestLabelFonts::xSignLooksAsWithTheMissingFace()
     sign->setFontHeight(-27);
     QCOMPARE(sign->geometry(), place);
     QCOMPARE(shown, form.grab().toImage());
+}
+
+void TestLabelFonts::autoSizeFollowsALaterFont_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("fontHeight");
+    QTest::newRow("larger font") << 30 << 0;
+    QTest::newRow("smaller font") << 6 << 0;
+    QTest::newRow("character height given after AutoSize") << 0 << -27;
+    QTest::newRow("cell height given after AutoSize") << 0 << 40;
+}
+
+// Sized to its text once, the label takes the size of its text again in each font it gets later,
+// as the desktop's font settings change it.
+void TestLabelFonts::autoSizeFollowsALaterFont()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(int, fontHeight);
+    TLabel label;
+    label.setText(QStringLiteral("BGRA"));
+    label.setAutoSize(true);
+    const QSize first = label.size();
+    if (pixelSize > 0) {
+        QFont font = label.font();
+        font.setPixelSize(pixelSize);
+        label.setFont(font);
+    } else {
+        label.setFontHeight(fontHeight);
+    }
+    QLabel sameText(label.text());
+    sameText.setFont(label.font());
+    QCOMPARE_NE(sameText.sizeHint(), first);
+    QCOMPARE(label.size(), sameText.sizeHint());
 }
 
 QTEST_MAIN(TestLabelFonts)

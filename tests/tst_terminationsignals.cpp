@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -46,6 +47,7 @@ private slots:
     void raisedBeforeDeliveryArrivesOnce();
     void givesBackWhatWasThere_data() { eachSignal(); }
     void givesBackWhatWasThere();
+    void withoutDescriptorsSaysSoAndLeavesTheSignals();
 
 private:
     static void eachSignal();
@@ -100,6 +102,24 @@ void TestTerminationSignals::givesBackWhatWasThere()
     raise(signal);
     QCOMPARE(int(ownHandlerRan), 1);
     sigaction(signal, &before, nullptr);
+}
+
+// Out of descriptors, the session's end is not watched: the program says so, and the signals keep
+// doing what they did.
+void TestTerminationSignals::withoutDescriptorsSaysSoAndLeavesTheSignals()
+{
+    const struct sigaction before = installed(SIGTERM);
+    QTest::ignoreMessage(QtWarningMsg,
+                         "quendra: cannot watch for the end of the session: pipe failed");
+    rlimit saved;
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    std::optional<TerminationSignals> caught(std::in_place);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    caught->startDelivery();
+    QVERIFY(installed(SIGTERM).sa_handler == before.sa_handler);
 }
 
 QTEST_GUILESS_MAIN(TestTerminationSignals)
