@@ -118,22 +118,28 @@ void TestTextFileSaver::writeFailingPartWayKeepsTheOldFile_data()
 {
     QTest::addColumn<int>("limit");
     QTest::addColumn<QByteArray>("before");
-    QTest::newRow("nothing fits, old file kept") << 0 << QByteArray("768");
-    QTest::newRow("half fits, old file kept") << 2 << QByteArray("768");
-    QTest::newRow("half fits, no file before") << 2 << QByteArray();
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("nothing fits, old file kept") << 0 << QByteArray("768") << QByteArray("1080");
+    QTest::newRow("half fits, old file kept") << 2 << QByteArray("768") << QByteArray("1080");
+    QTest::newRow("half fits, no file before") << 2 << QByteArray() << QByteArray("1080");
+    // Longer than the write buffer, so written straight through: the system writes part of it
+    // and reports no error for that part.
+    QTest::newRow("long text, half fits, old file kept")
+        << 32768 << QByteArray("768") << QByteArray(65536, '7');
 }
 
 void TestTextFileSaver::writeFailingPartWayKeepsTheOldFile()
 {
     QFETCH(int, limit);
     QFETCH(QByteArray, before);
+    QFETCH(QByteArray, text);
     Contents after;
     if (!before.isNull()) {
         put("qndv.dat", before);
         after["qndv.dat"] = before;
     }
     const QString path = folder->filePath("qndv.dat");
-    QCOMPARE(inChildWithFileSizeLimit(rlim_t(limit), [&] { return trySave(path, "1080"); }),
+    QCOMPARE(inChildWithFileSizeLimit(rlim_t(limit), [&] { return trySave(path, text); }),
              QByteArray("Stream write error"));
     QCOMPARE(folderContents(folder->path()), after);
 }
