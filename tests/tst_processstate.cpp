@@ -95,6 +95,8 @@ class TestProcessState : public QObject
 private slots:
     void lockHolderIsNamed_data();
     void lockHolderIsNamed();
+    void otherLocksNameNoHolder_data();
+    void otherLocksNameNoHolder();
 };
 
 void TestProcessState::lockHolderIsNamed_data()
@@ -118,6 +120,35 @@ void TestProcessState::lockHolderIsNamed()
     if (firstOfNamespace)
         QCOMPARE(seen.parent, pid_t(1));
     QCOMPARE(seen.named, seen.parent);
+}
+
+void TestProcessState::otherLocksNameNoHolder_data()
+{
+    QTest::addColumn<bool>("sameFile");
+    QTest::newRow("the same kind of lock on another file") << false;
+    // A record lock does not keep anyone from taking the whole-file lock.
+    QTest::newRow("a record lock on this file") << true;
+}
+
+// Locks this process holds, none of which is a whole-file lock on the file asked about.
+void TestProcessState::otherLocksNameNoHolder()
+{
+    QFETCH(bool, sameFile);
+    QTemporaryFile asked;
+    QTemporaryFile other;
+    QVERIFY(asked.open());
+    QVERIFY(other.open());
+    if (sameFile) {
+        struct flock record = {};
+        record.l_type = F_WRLCK;
+        record.l_whence = SEEK_SET;
+        QCOMPARE(::fcntl(asked.handle(), F_SETLK, &record), 0);
+    } else {
+        QCOMPARE(::flock(other.handle(), LOCK_EX), 0);
+    }
+    struct stat file;
+    QCOMPARE(::fstat(asked.handle(), &file), 0);
+    QCOMPARE(flockHolder(file.st_dev, file.st_ino), pid_t(-1));
 }
 
 QTEST_APPLESS_MAIN(TestProcessState)

@@ -24,18 +24,17 @@ void TestWindowFlags::eachPropertyTakesEffectWhenSetLast_data()
     const Qt::WindowFlags dialog = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     QTest::newRow("none: frameless")
         << QByteArrayList() << QVariantList() << (Qt::Window | Qt::FramelessWindowHint);
-    QTest::newRow("BorderStyle")
-        << QByteArrayList{"BorderStyle"} << QVariantList{QVariant::fromValue(TForm::bsDialog)}
-        << (dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QTest::newRow("BorderStyle") << QByteArrayList{"BorderStyle"}
+                                 << QVariantList{QVariant::fromValue(TForm::bsDialog)}
+                                 << (dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QTest::newRow("BorderIcons after BorderStyle")
         << QByteArrayList{"BorderStyle", "BorderIcons"}
         << QVariantList{QVariant::fromValue(TForm::bsDialog),
                         QVariant::fromValue(TForm::TBorderIcons())}
         << dialog;
-    QTest::newRow("FormStyle")
-        << QByteArrayList{"FormStyle"}
-        << QVariantList{QVariant::fromValue(TForm::fsSystemStayOnTop)}
-        << (Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    QTest::newRow("FormStyle") << QByteArrayList{"FormStyle"}
+                               << QVariantList{QVariant::fromValue(TForm::fsSystemStayOnTop)}
+                               << (Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     QTest::newRow("ShowInTaskBar")
         << QByteArrayList{"ShowInTaskBar"} << QVariantList{QVariant::fromValue(TForm::stNever)}
         << (Qt::Tool | Qt::FramelessWindowHint);
