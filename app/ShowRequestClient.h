@@ -26,7 +26,8 @@ enum class Reply {
 };
 
 // From a later start: asks the instance listening at `socketPath` to show its window. While the
-// instance answering there, or else the lock's holder (`lockHolder`: its process, 0 when this
-// start holds the lock, -1 when that cannot be told), is seen to run, the request is waited for.
+// instance answering there, or else the lock's holder (`lockHolder`: its process, 0 when the lock
+// is free or this start's own, -1 when that cannot be told), is seen to run, the request is
+// waited for.
 Reply askToShow(const QByteArray &socketPath, const std::function<pid_t()> &lockHolder,
                 const Patience &patience);

@@ -53,6 +53,19 @@ QString whyUnusable(const QString &folder, bool own)
     return {};
 }
 
+// Whether nobody holds the lock at `path`: an instance that ends removes its lock file, and one
+// that dies leaves it unlocked. Tried rather than looked up, since /proc lists no holder that
+// runs where this process cannot see it.
+bool lockIsFree(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    const bool unheld = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(fd);
+    return unheld;
+}
+
 // The instance whose lock and socket go should the process end through exit() while it holds
 // them: Qt's X11 platform ends the program so when its connection to the X server breaks, and
 // no destructor on the stack runs then.
@@ -179,7 +192,11 @@ SingleInstance::Outcome SingleInstance::claimIn(const QString &folder, bool own)
             break;
         struct stat lock;
         const bool named = ::stat(lockPath.constData(), &lock) == 0;
-        const auto holder = [&] { return named ? flockHolder(lock.st_dev, lock.st_ino) : -1; };
+        // A holder that ends while it is asked leaves no one to name: then the lock is free.
+        const auto holder = [&] {
+            const pid_t pid = named ? flockHolder(lock.st_dev, lock.st_ino) : -1;
+            return pid < 0 && lockIsFree(lockPath) ? pid_t(0) : pid;
+        };
         switch (askToShow(socketPath, holder, m_patience)) {
         case Reply::Shown:
             return Outcome::AnotherShown;

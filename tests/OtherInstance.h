@@ -28,6 +28,9 @@ public:
         StopsFirst,  // stops before it listens
         Hangs,       // listens and never answers
         Misanswers,  // listens and answers every request with other words
+        EndsLate,    // takes the lock, waiting for it if held; `lateMs` later removes the lock
+                     // file and ends, as an instance that quits does
+        DiesLate,    // as EndsLate, but leaves the lock file, as a killed one does
     };
 
     OtherInstance(const QByteArray &lockPath, const QByteArray &socketPath, Then then, int lateMs)
@@ -83,6 +86,16 @@ private:
              int ready)
     {
         const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+        if (then == Then::EndsLate || then == Then::DiesLate) {
+            // Ready once it holds the lock or waits in line for it.
+            const bool held = lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0;
+            tell(ready);
+            if (held || ::flock(lock, LOCK_EX) == 0)
+                ::usleep(lateMs * 1000);
+            if (then == Then::EndsLate)
+                ::unlink(lockPath.constData());
+            return;
+        }
         if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0)
             return;
         if (then == Then::StopsFirst) {

@@ -96,6 +96,8 @@ private slots:
     void oldLockOfARunningInstanceHolds();
     void runningInstanceIsWaitedForStoppedOneTakenOver_data();
     void runningInstanceIsWaitedForStoppedOneTakenOver();
+    void holdersThatEndWhileAskedLeaveTheLock_data();
+    void holdersThatEndWhileAskedLeaveTheLock();
     void brokenRuntimeFolderFallsBack_data();
     void brokenRuntimeFolderFallsBack();
     void withNoUsableFolderTheStartGoesOn();
@@ -301,6 +303,40 @@ void TestSingleInstance::runningInstanceIsWaitedForStoppedOneTakenOver()
         QVERIFY(client.connected);
         QVERIFY(!client.hungUp());
     }
+}
+
+void TestSingleInstance::holdersThatEndWhileAskedLeaveTheLock_data()
+{
+    using Then = OtherInstance::Then;
+    QTest::addColumn<Then>("then");
+    QTest::addColumn<int>("holders");
+    QTest::newRow("one that quits") << Then::EndsLate << 1;
+    QTest::newRow("one that is killed") << Then::DiesLate << 1;
+    // The second waits for the lock and so takes it as the first ends, before this start can.
+    QTest::newRow("two, one after the other") << Then::DiesLate << 2;
+}
+
+// Instances that end while this start asks them, before they answer: once they are gone, this
+// start takes the lock as if it had been first, without waiting for one it cannot see.
+void TestSingleInstance::holdersThatEndWhileAskedLeaveTheLock()
+{
+    QFETCH(OtherInstance::Then, then);
+    QFETCH(int, holders);
+    constexpr int LateMs = 300;
+    std::vector<std::unique_ptr<OtherInstance>> others;
+    for (int i = 0; i < holders; ++i) {
+        others.push_back(std::make_unique<OtherInstance>(QFile::encodeName(runtimePath("lock")),
+                                                         QFile::encodeName(runtimePath("socket")),
+                                                         then, LateMs));
+        QVERIFY(others.back()->ready());
+    }
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("starting anyway")));
+    SingleInstance later(folders());
+    QCOMPARE(later.claim(), SingleInstance::Claim::Run);
+    QFile lock(runtimePath("lock"));
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), -1);
+    QCOMPARE(errno, EWOULDBLOCK);
 }
 
 void TestSingleInstance::brokenRuntimeFolderFallsBack_data()
