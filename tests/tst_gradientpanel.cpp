@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PanelPainter.h"
 #include "StyleValues.h"
+#include "TBGRAPanel.h"
 
 #include <QTest>
 
@@ -13,6 +14,8 @@ private slots:
     void translucentGradientShowsNothingOfAFormerImage();
     void bevelIsLightAboveAndLeftDarkBelowAndRight_data() { eachRatio(); }
     void bevelIsLightAboveAndLeftDarkBelowAndRight();
+    void aChangeAfterPaintingShows_data();
+    void aChangeAfterPaintingShows();
 
 private:
     static void eachRatio();
@@ -66,6 +69,48 @@ void TestGradientPanel::bevelIsLightAboveAndLeftDarkBelowAndRight()
     shade("left", QRect(0, 0, b, h - b), light);
     shade("bottom", QRect(0, h - b, w, b), dark);
     shade("right", QRect(w - b, 0, b, h), dark);
+}
+
+void TestGradientPanel::aChangeAfterPaintingShows_data()
+{
+    QTest::addColumn<QColor>("start");
+    QTest::addColumn<QColor>("end");
+    QTest::addColumn<QSize>("size");
+    const QColor red(Qt::red);
+    const QColor green(Qt::green);
+    const QSize size(40, 20);
+    QTest::newRow("start colour") << QColor(Qt::blue) << green << size;
+    QTest::newRow("end colour") << red << QColor(Qt::blue) << size;
+    QTest::newRow("size") << red << green << QSize(60, 30);
+}
+
+// Whatever changes after the panel is first drawn shows when it is drawn next, as on a panel
+// that had it from the start.
+void TestGradientPanel::aChangeAfterPaintingShows()
+{
+    QFETCH(QColor, start);
+    QFETCH(QColor, end);
+    QFETCH(QSize, size);
+    TBGRAPanel shown;
+    shown.setGradientStartColor(Qt::red);
+    shown.setGradientEndColor(Qt::green);
+    shown.resize(40, 20);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    const QImage before = shown.grab().toImage();
+    // Only what the row changes, so that nothing else makes the panel draw itself anew.
+    if (start != shown.gradientStartColor())
+        shown.setGradientStartColor(start);
+    if (end != shown.gradientEndColor())
+        shown.setGradientEndColor(end);
+    shown.resize(size);
+    TBGRAPanel fresh;
+    fresh.setGradientStartColor(start);
+    fresh.setGradientEndColor(end);
+    fresh.resize(size);
+    const QImage after = fresh.grab().toImage();
+    QCOMPARE_NE(after, before);
+    QCOMPARE(shown.grab().toImage(), after);
 }
 
 QTEST_MAIN(TestGradientPanel)
