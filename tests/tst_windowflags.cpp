@@ -1,9 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TForm.h"
 
+#include <QGuiApplication>
 #include <QTest>
 
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+
+#include <memory>
+#endif
+
 Q_DECLARE_METATYPE(Qt::WindowFlags)
+
+namespace {
+
+#if QT_CONFIG(xcb)
+// The names of the states that the window lists for a window manager, in the order listed.
+QStringList netWmStates(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const QByteArray name("_NET_WM_STATE");
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(
+            x11, xcb_intern_atom(x11, false, uint16_t(name.size()), name.constData()), nullptr),
+        &free);
+    if (!atom)
+        return {QStringLiteral("no atom")};
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> property(
+        xcb_get_property_reply(x11,
+                               xcb_get_property(x11, false, xcb_window_t(window->winId()),
+                                                atom->atom, XCB_ATOM_ATOM, 0, 64),
+                               nullptr),
+        &free);
+    if (!property)
+        return {QStringLiteral("no property")};
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(property.get()));
+    QStringList names;
+    for (int i = 0; i < xcb_get_property_value_length(property.get()) / 4; ++i) {
+        const std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&free)> named(
+            xcb_get_atom_name_reply(x11, xcb_get_atom_name(x11, atoms[i]), nullptr), &free);
+        names << (named ? QString::fromLatin1(xcb_get_atom_name_name(named.get()),
+                                              xcb_get_atom_name_name_length(named.get()))
+                        : QStringLiteral("atom %1").arg(atoms[i]));
+    }
+    return names;
+}
+#endif
+
+} // namespace
 
 // A window description sets a window's properties in its own order: whichever comes last, the
 // window's flags follow all of them.
@@ -14,6 +58,7 @@ class TestWindowFlags : public QObject
 private slots:
     void eachPropertyTakesEffectWhenSetLast_data();
     void eachPropertyTakesEffectWhenSetLast();
+    void outOfTheTaskBarIsToldAndNothingMore();
 };
 
 void TestWindowFlags::eachPropertyTakesEffectWhenSetLast_data()
@@ -49,6 +94,24 @@ void TestWindowFlags::eachPropertyTakesEffectWhenSetLast()
     for (qsizetype i = 0; i < names.size(); ++i)
         QVERIFY(form.setProperty(names[i].constData(), values[i]));
     QCOMPARE(form.windowFlags(), flags);
+}
+
+// Kept out of the task bar and the pager, which a window manager learns from the window's state
+// list; nothing else goes into that list with them.
+void TestWindowFlags::outOfTheTaskBarIsToldAndNothingMore()
+{
+#if QT_CONFIG(xcb)
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("reads the window's state on an X server: tst_windowflags_x11 runs it on one");
+    TForm form;
+    form.setShowInTaskBar(TForm::stNever);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(netWmStates(&form),
+             (QStringList{"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}));
+#else
+    QSKIP("X11 only");
+#endif
 }
 
 QTEST_MAIN(TestWindowFlags)
