@@ -86,6 +86,7 @@ private slots:
     void outsideTheBodyIsTransparent();
     void glyphMovesOnePixelWhilePressed();
     void captionHasShadowBelowRight();
+    void captionIsInTheFontColour();
     void settingsAndSizeRebuildTheImage();
     void realMouseDrivesTheStates();
     void clickNeedsPressAndReleaseOnTheButton_data();
@@ -277,6 +278,23 @@ void TestGradientButton::captionHasShadowBelowRight()
     // Somewhere below-right of the text the shadow darkens the body.
     const QPoint probe = caption + QPoint(width / 2 + 5, metrics.height() / 2 + 5);
     QVERIFY(qGray(image.pixel(probe)) < qGray(rendered(plain).pixel(probe)));
+}
+
+// Where the letters cover a pixel whole, it takes their colour, over the body and the shadow alike.
+void TestGradientButton::captionIsInTheFontColour()
+{
+    TBGRAButton button;
+    button.resize(115, 40);
+    QFont large = button.font();
+    large.setPixelSize(24);
+    button.setFont(large);
+    button.setCaption(QStringLiteral("ОК"));
+    const QImage image = rendered(button);
+    int inFontColour = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inFontColour += image.pixel(x, y) == ButtonStyle::FontColor;
+    QVERIFY2(inFontColour >= 20, qPrintable(QString::number(inFontColour)));
 }
 
 void TestGradientButton::settingsAndSizeRebuildTheImage()
