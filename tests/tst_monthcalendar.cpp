@@ -201,6 +201,8 @@ private slots:
     void headingBandSpansTheWidth();
     void headingIsTheMonthInBold();
     void aNewSelectionInTheSameMonthIsRepainted();
+    void aNewFontLocaleOrDirectionIsRepainted_data();
+    void aNewFontLocaleOrDirectionIsRepainted();
     void todayIsMarkedAndReadable_data();
     void todayIsMarkedAndReadable();
     void namesAndTodaysFrameReadInEveryPalette_data();
@@ -443,6 +445,34 @@ void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted()
     calendar->installEventFilter(&counter);
     QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->cellRect(2, 2).center());
     QCOMPARE(calendar->shownMonth(), QDate(2011, 1, 1));
+    QTRY_VERIFY(counter.paints > 0);
+}
+
+void TestMonthCalendar::aNewFontLocaleOrDirectionIsRepainted_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("font") << "font";
+    QTest::newRow("locale") << "locale";
+    QTest::newRow("layout direction") << "direction";
+}
+
+// As the desktop's settings change them while the calendar is on the screen.
+void TestMonthCalendar::aNewFontLocaleOrDirectionIsRepainted()
+{
+    QFETCH(QString, change);
+    calendar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(calendar));
+    PaintCounter counter;
+    calendar->installEventFilter(&counter);
+    if (change == QLatin1String("font")) {
+        QFont larger = calendar->font();
+        larger.setPointSizeF(larger.pointSizeF() + 2);
+        calendar->setFont(larger);
+    } else if (change == QLatin1String("locale")) {
+        calendar->setLocale(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
+    } else {
+        calendar->setLayoutDirection(Qt::RightToLeft);
+    }
     QTRY_VERIFY(counter.paints > 0);
 }
 

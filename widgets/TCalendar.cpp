@@ -478,7 +478,8 @@ void TCalendar::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange)
         m_layoutValid = false;
-    if (event->type() == QEvent::LayoutDirectionChange)
+    // Qt repaints a widget for a new font, but not for a new locale or direction.
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::LocaleChange)
         update();
     QWidget::changeEvent(event);
 }
