@@ -61,6 +61,8 @@ void TestReadableColour::movesAsLittleAsReachesTheRatio_data()
     QTest::newRow("readable already") << QColor(Qt::black) << QColor(Qt::white) << 4.5;
     QTest::newRow("grey a hair short on white")
         << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.5;
+    QTest::newRow("exactly at the ratio")
+        << QColor(Qt::red) << QColor(Qt::white) << contrastRatio(Qt::red, Qt::white);
     QTest::newRow("red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.5;
     QTest::newRow("red on a dark base") << QColor(Qt::red) << QColor(0x2d, 0x2d, 0x2d) << 4.5;
     QTest::newRow("out of reach") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80) << 21.0;
@@ -81,6 +83,9 @@ void TestReadableColour::movesAsLittleAsReachesTheRatio()
         QCOMPARE(readable, far);
         return;
     }
+    // A colour that reads already is kept as it is.
+    if (*least == 0)
+        QCOMPARE(readable, colour);
     QVERIFY2(contrastRatio(readable, background) >= ratio,
              qPrintable(readable.name() + QStringLiteral(" falls short")));
     // Only lightened or darkened: each channel on its way to the far end.
