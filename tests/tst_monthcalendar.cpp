@@ -777,6 +777,10 @@ void TestMonthCalendar::selectedDayReadsInEveryPalette()
     const QColor outermost = edge == base ? fill : edge;
     QVERIFY2(contrast(outermost, base) >= 3,
              qPrintable(QStringLiteral("selection %1:1").arg(contrast(outermost, base))));
+    // A ring is the fill made lighter or darker, and so still in the selection's hue.
+    if (edge != base)
+        QVERIFY2(edge.hsvSaturation() > 0 && std::abs(edge.hsvHue() - fill.hsvHue()) <= 10,
+                 qPrintable(edge.name() + QStringLiteral(" around ") + fill.name()));
 
     // The date's strongest ink against the fill.
     qreal text = 1;
