@@ -6,13 +6,15 @@ tells, for each, which test notices it.
 Each mutant is one operator changed on one line: a comparison turned or loosened, a logical
 operator swapped, a truth value or a sign flipped, a number moved by one, a negation dropped or a
 call statement left out. It is built in a scratch copy of the committed tree and the unit tests
-run until one fails; a mutant they miss then meets the desktop tests. Mutants that do not compile
-are drawn again. A survivor is either a gap in the tests or a change that cannot alter behaviour;
-telling which is left to the reader.
+run until one fails; a mutant they miss then meets the desktop tests. A failing test counts only
+when it passes again without the mutant, so that a wait cut short on a busy machine kills nothing.
+Mutants that do not compile are drawn again. A survivor is either a gap in the tests or a change
+that cannot alter behaviour; telling which is left to the reader.
 
-Usage: scripts/mutation-sample.py [--count N] [--seed S] [--work DIR] [--no-desktop]
+Usage: scripts/mutation-sample.py [--count N] [--seed S] [--work DIR] [--no-desktop] [--jobs N]
 Prints one line per mutant and the share killed; the output of the test that caught a mutant is
-kept in the scratch folder as mutant-N.log. Takes about two minutes a mutant on two cores.
+kept in the scratch folder under the log name printed beside it. Takes about two minutes a mutant
+on two cores; with --jobs N, N mutants meet the unit tests at once.
 """
 import argparse
 import os
@@ -21,6 +23,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 
 FOLDERS = ["app", "forms", "widgets", "desktop", "files", "style"]
 # Built only for Windows, so no test here can run them.
@@ -91,16 +94,16 @@ def candidates(top):
     return found
 
 
-def run(command, cwd, timeout=None):
+def run(command, cwd, timeout=None, env=None):
     return subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                          text=True, timeout=timeout)
+                          text=True, timeout=timeout, env=env)
 
 
-def first_failure(build, label, log):
+def first_failure(build, label, log, env):
     """The first test of `label` that fails, or None when all pass; its output goes to `log`."""
     try:
         result = run(["ctest", "-L", label, "--stop-on-failure", "--output-on-failure",
-                      "--timeout", "300"], build, timeout=3600)
+                      "--timeout", "300"], build, timeout=3600, env=env)
     except subprocess.TimeoutExpired:
         return f"{label} tests hung"
     if result.returncode == 0:
@@ -111,34 +114,37 @@ def first_failure(build, label, log):
     return failed[0] if failed else f"{label} tests failed"
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--count", type=int, default=50)
-    parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--work", help="scratch folder (made and kept; default: a new temporary)")
-    parser.add_argument("--no-desktop", action="store_true",
-                        help="judge by the unit tests alone")
-    arguments = parser.parse_args()
+class Worker:
+    """A scratch copy of the committed tree with a build of its own, and a home, runtime and
+    temporary folder of its own, so that tests run side by side do not meet in them."""
 
-    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    work = arguments.work or tempfile.mkdtemp(prefix="quendra-mutants-")
-    tree = os.path.join(work, "tree")
-    build = os.path.join(work, "build")
-    if not os.path.isdir(tree):
-        run(["git", "worktree", "add", "--detach", tree, "HEAD"], top).check_returncode()
-    run(["cmake", "-S", tree, "-B", build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo"],
-        top).check_returncode()
-    built = run(["cmake", "--build", build, "--parallel", str(os.cpu_count())], top)
-    if built.returncode != 0:
-        sys.exit("the unchanged tree does not build:\n" + built.stdout[-3000:])
+    def __init__(self, top, work, number, cores):
+        self.top = top
+        self.tree = os.path.join(work, f"tree-{number}")
+        self.build = os.path.join(work, f"build-{number}")
+        self.cores = str(cores)
+        home = os.path.join(work, f"home-{number}")
+        self.env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "runtime"),
+                        XDG_CACHE_HOME=os.path.join(home, "cache"),
+                        TMPDIR=os.path.join(home, "tmp"))
+        for folder in ("runtime", "cache", "tmp"):
+            os.makedirs(os.path.join(home, folder), mode=0o700, exist_ok=True)
+        if not os.path.isdir(self.tree):
+            run(["git", "worktree", "add", "--detach", self.tree, "HEAD"], top).check_returncode()
+        run(["cmake", "-S", self.tree, "-B", self.build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo"],
+            top).check_returncode()
+        built = self.compile()
+        if built.returncode != 0:
+            sys.exit("the unchanged tree does not build:\n" + built.stdout[-3000:])
 
-    pool = candidates(tree)
-    random.Random(arguments.seed).shuffle(pool)
-    killed = tried = 0
-    for relative, index, description, changed in pool:
-        if tried == arguments.count:
-            break
-        path = os.path.join(tree, relative)
+    def compile(self):
+        return run(["cmake", "--build", self.build, "--parallel", self.cores], self.top)
+
+    def judge(self, mutant, labels, log):
+        """The first test of `labels` that fails with the mutant built in and passes without it;
+        False when the mutant does not compile, None when no test tells it apart."""
+        relative, index, _, changed = mutant
+        path = os.path.join(self.tree, relative)
         with open(path, encoding="utf-8") as source:
             original = source.readlines()
         mutated = list(original)
@@ -146,22 +152,110 @@ def main():
         with open(path, "w", encoding="utf-8") as source:
             source.writelines(mutated)
         try:
-            if run(["cmake", "--build", build, "--parallel", str(os.cpu_count())],
-                   top).returncode != 0:
-                continue
-            tried += 1
-            log = os.path.join(work, f"mutant-{tried}.log")
-            failure = first_failure(build, "unit", log)
-            if failure is None and not arguments.no_desktop:
-                failure = first_failure(build, "desktop", log)
-            killed += failure is not None
-            verdict = f"killed by {failure}" if failure else "SURVIVED"
-            print(f"{tried:3} {relative}:{index + 1} {description}: {verdict}\n"
-                  f"      {original[index].strip()}", flush=True)
+            if self.compile().returncode != 0:
+                return False
+            for label in labels:
+                failure = first_failure(self.build, label, log, self.env)
+                if failure:
+                    break
+            else:
+                return None
         finally:
             with open(path, "w", encoding="utf-8") as source:
                 source.writelines(original)
-    run(["cmake", "--build", build, "--parallel", str(os.cpu_count())], top)
+        # A test that fails without the mutant too, such as a wait cut short on a busy machine,
+        # tells nothing about it.
+        self.compile()
+        selection = ["-L", label] if failure.startswith(label + " tests") else ["-R", f"^{failure}$"]
+        if run(["ctest", "--timeout", "300"] + selection, self.build, env=self.env).returncode == 0:
+            return failure
+        with open(log, "a", encoding="utf-8") as saved:
+            saved.write(f"\n{failure} fails without the mutant too, so it is not counted\n")
+        return None
+
+
+class Draw:
+    """Hands out the shuffled mutants in order until `count` of them have compiled, so that side
+    by side the sample is the same as one by one."""
+
+    def __init__(self, pool, count):
+        self.pool = pool
+        self.count = count
+        self.next = 0
+        self.compiled = {}
+        self.running = 0
+        self.lock = threading.Condition()
+
+    def take(self):
+        with self.lock:
+            while len(self.compiled) + self.running >= self.count:
+                if not self.running:
+                    return None
+                self.lock.wait()
+            if self.next == len(self.pool):
+                return None
+            self.next += 1
+            self.running += 1
+            return self.next - 1
+
+    def give(self, position, failure):
+        with self.lock:
+            self.running -= 1
+            if failure is not False:
+                self.compiled[position] = failure
+            self.lock.notify_all()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--count", type=int, default=50)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--work", help="scratch folder (made and kept; default: a new temporary)")
+    parser.add_argument("--no-desktop", action="store_true",
+                        help="judge by the unit tests alone")
+    parser.add_argument("--jobs", type=int, default=1,
+                        help="mutants judged by the unit tests side by side, each in a tree of "
+                             "its own; the desktop tests still judge one at a time")
+    arguments = parser.parse_args()
+
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    work = arguments.work or tempfile.mkdtemp(prefix="quendra-mutants-")
+    cores = max(1, os.cpu_count() // arguments.jobs)
+    workers = [Worker(top, work, number, cores) for number in range(arguments.jobs)]
+
+    pool = candidates(workers[0].tree)
+    random.Random(arguments.seed).shuffle(pool)
+    draw = Draw(pool, arguments.count)
+
+    def judge_unit(worker):
+        while (position := draw.take()) is not None:
+            log = os.path.join(work, f"mutant-{position}.log")
+            failure = worker.judge(pool[position], ["unit"], log)
+            draw.give(position, failure)
+            if failure is not False:
+                print(f"mutant-{position}: " + (f"killed by {failure}" if failure else
+                                                "unit tests passed"), flush=True)
+
+    threads = [threading.Thread(target=judge_unit, args=(worker,)) for worker in workers]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+
+    killed = 0
+    for number, position in enumerate(sorted(draw.compiled), start=1):
+        relative, index, description, _ = pool[position]
+        failure = draw.compiled[position]
+        if failure is None and not arguments.no_desktop:
+            log = os.path.join(work, f"mutant-{position}.log")
+            failure = workers[0].judge(pool[position], ["desktop"], log)
+        killed += failure is not None
+        verdict = f"killed by {failure}" if failure else "SURVIVED"
+        with open(os.path.join(workers[0].tree, relative), encoding="utf-8") as source:
+            original = source.readlines()[index].strip()
+        print(f"{number:3} {relative}:{index + 1} {description}: {verdict} "
+              f"(mutant-{position}.log)\n      {original}", flush=True)
+    tried = len(draw.compiled)
     print(f"killed {killed} of {tried} ({100 * killed / max(tried, 1):.0f} %), seed "
           f"{arguments.seed}, {len(pool)} candidates")
 
