@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 // An X server of a test's own: Xvfb with one small screen, on a display number that it picks
 // itself among the free ones. Stopped when it goes.
@@ -44,6 +47,21 @@ public:
 
     // ":N", the name of its display.
     QString display() const { return m_display; }
+
+    // The sockets the server holds open: its clients' connections and its own listening ones.
+    int sockets() const
+    {
+        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(m_process.processId()));
+        int count = 0;
+        for (const QString &name : descriptors.entryList(QDir::Files | QDir::System)) {
+            char target[64] = {};
+            const QByteArray path = QFile::encodeName(descriptors.filePath(name));
+            if (::readlink(path.constData(), target, sizeof target - 1) > 0 &&
+                qstrncmp(target, "socket:", 7) == 0)
+                ++count;
+        }
+        return count;
+    }
 
     // Ends it as a crash would (SIGKILL), without a word to its clients.
     bool crash()

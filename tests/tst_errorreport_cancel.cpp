@@ -9,6 +9,20 @@
 
 #include <stdexcept>
 
+namespace {
+
+// Takes every event it is sent.
+struct EventCounter : QObject {
+    int seen = 0;
+    bool event(QEvent *) override
+    {
+        ++seen;
+        return true;
+    }
+};
+
+} // namespace
+
 // Cancel ends the whole run, so it has a process of its own.
 class TestErrorReportCancel : public QObject
 {
@@ -46,6 +60,11 @@ void TestErrorReportCancel::cancelEndsAtOnceWithoutClosingTheMainForm()
     QTest::qWait(50);
     QCOMPARE(handlersRun, 1);
     QCOMPARE(seen.count, 1);
+    // An event sent straight to an object is not delivered either, and its sender is told so.
+    EventCounter counter;
+    QEvent probe(QEvent::User);
+    QVERIFY(!QCoreApplication::sendEvent(&counter, &probe));
+    QCOMPARE(counter.seen, 0);
 }
 
 int main(int argc, char *argv[])

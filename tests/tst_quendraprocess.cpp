@@ -4,17 +4,70 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtGui/qtguiglobal.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+
+namespace {
+
+template <class T> using XReply = std::unique_ptr<T, decltype(&free)>;
+
+// The process that made the window, as the window says (_NET_WM_PID), or 0.
+uint32_t windowProcess(xcb_connection_t *x11, xcb_window_t window)
+{
+    const XReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, true, 11, "_NET_WM_PID"), nullptr), &free);
+    if (!atom)
+        return 0;
+    const XReply<xcb_get_property_reply_t> property(
+        xcb_get_property_reply(
+            x11, xcb_get_property(x11, false, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1),
+            nullptr),
+        &free);
+    if (!property || xcb_get_property_value_length(property.get()) != 4)
+        return 0;
+    return *static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
+}
+
+// The process of the topmost window shown on the server's screen, or 0. With no window manager
+// the windows are the root's own children, listed from the bottom of the stack up.
+uint32_t topmostProcess(xcb_connection_t *x11)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11)).data->root;
+    const XReply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(x11, xcb_query_tree(x11, root), nullptr), &free);
+    if (!tree)
+        return 0;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i) {
+        const XReply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(x11, xcb_get_window_attributes(x11, children[i]),
+                                            nullptr),
+            &free);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            return windowProcess(x11, children[i]);
+    }
+    return 0;
+}
+
+} // namespace
+#endif
 
 // The built program, started as a session would start it: on the offscreen platform, with a
 // runtime folder and a temporary folder of its own.
@@ -28,14 +81,20 @@ private slots:
     void secondStartShowsTheFirst_data();
     void secondStartShowsTheFirst();
     void secondStartBuildsNoGui();
+    void secondStartRaisesTheWindow();
+    void waylandSessionRunsOnX11();
     void laterStartWhileTheFirstIs_data();
     void laterStartWhileTheFirstIs();
     void sessionEndClosesTheWindow_data();
     void sessionEndClosesTheWindow();
     void signalAtAnyMomentOfTheStart_data();
     void signalAtAnyMomentOfTheStart();
+    void lockFileChangedWhileTakenIsTakenAgain_data();
+    void lockFileChangedWhileTakenIsTakenAgain();
     void noDesktopIsSaidPlainly_data();
     void noDesktopIsSaidPlainly();
+    void displayNamedByArgumentIsUsed_data();
+    void displayNamedByArgumentIsUsed();
     void brokenXConnectionLeavesNothingBehind();
     void runningOutOfDescriptorsDoesNotDeafen();
 
@@ -258,6 +317,80 @@ void TestQuendraProcess::secondStartBuildsNoGui()
     started.push_back(std::move(second));
 }
 
+// The window comes up over whatever covers it, as the user asked for it by starting the program.
+void TestQuendraProcess::secondStartRaisesTheWindow()
+{
+#if !QT_CONFIG(xcb)
+    QSKIP("the stacking of windows is read from an X server");
+#else
+    XvfbServer server;
+    QString failure;
+    if (!server.start(&failure))
+        QSKIP(qPrintable(failure));
+    started.push_back(start(onXServer(server.display())));
+    QProcess &first = *started.back();
+    QVERIFY(waitUntilListening(first, path(runtime, "socket")));
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> x11(
+        xcb_connect(QFile::encodeName(server.display()).constData(), nullptr), &xcb_disconnect);
+    QVERIFY(!xcb_connection_has_error(x11.get()));
+    const auto pid = uint32_t(first.processId());
+    QTRY_COMPARE_WITH_TIMEOUT(topmostProcess(x11.get()), pid, 15000);
+
+    // A window of another program over the whole screen.
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x11.get())).data;
+    const xcb_window_t cover = xcb_generate_id(x11.get());
+    xcb_create_window(x11.get(), XCB_COPY_FROM_PARENT, cover, screen->root, 0, 0,
+                      screen->width_in_pixels, screen->height_in_pixels, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(x11.get(), cover);
+    QTRY_VERIFY(topmostProcess(x11.get()) != pid);
+
+    started.push_back(start(onXServer(server.display())));
+    QProcess &second = *started.back();
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(topmostProcess(x11.get()), pid, 10000);
+    endWithSignal(first, SIGTERM);
+#endif
+}
+
+// In a Wayland session the program runs on X11 (Xwayland there), without asking the compositor.
+void TestQuendraProcess::waylandSessionRunsOnX11()
+{
+    XvfbServer server;
+    QString failure;
+    if (!server.start(&failure))
+        QSKIP(qPrintable(failure));
+    // A compositor that takes connections and never answers them.
+    const int compositor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(compositor >= 0);
+    const auto closeCompositor = qScopeGuard([compositor] { ::close(compositor); });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path,
+             QFile::encodeName(QDir(runtime).filePath(QStringLiteral("wayland-test"))).constData(),
+             sizeof address.sun_path);
+    QCOMPARE(::bind(compositor, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(compositor, 8), 0);
+    QProcessEnvironment session = onXServer(server.display());
+    session.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    session.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-test"));
+
+    started.push_back(start(session));
+    QProcess &first = *started.back();
+    QVERIFY(waitUntilListening(first, path(runtime, "socket")));
+    // Answered only once the first one's application object, and so its platform, is there.
+    started.push_back(start(session));
+    QProcess &second = *started.back();
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    pollfd waiting = {compositor, POLLIN, 0};
+    QCOMPARE(::poll(&waiting, 1, 0), 0);
+    endWithSignal(first, SIGTERM);
+}
+
 QProcessEnvironment TestQuendraProcess::pausedAt(const QByteArray &variable,
                                                  const QByteArray &step) const
 {
@@ -382,6 +515,57 @@ void TestQuendraProcess::signalAtAnyMomentOfTheStart()
     QVERIFY(QDir(fallback).isEmpty());
 }
 
+void TestQuendraProcess::lockFileChangedWhileTakenIsTakenAgain_data()
+{
+    QTest::addColumn<bool>("replaced");
+    // As an instance that ends removes its lock file, between this start's opening and locking.
+    QTest::newRow("removed") << false;
+    QTest::newRow("replaced by another file") << true;
+}
+
+// A lock taken on a file no longer at the lock's path would keep no later start out.
+void TestQuendraProcess::lockFileChangedWhileTakenIsTakenAgain()
+{
+    QFETCH(bool, replaced);
+    QProcessEnvironment session = environment;
+    session.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PAUSE_AT_LIBRARY));
+    session.insert(QStringLiteral("QUENDRA_PAUSE_AT"), QStringLiteral("flock"));
+    // The sanitizer build's runtime would insist on coming before the preloaded library.
+    session.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    started.push_back(start(session));
+    QProcess &first = *started.back();
+    QVERIFY(first.waitForStarted());
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(first.processId());
+    const auto stopped = [&] {
+        QFile file(stat);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(") T ");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(stopped(), 15000);
+
+    const QString lockPath = path(runtime, "lock");
+    QVERIFY(QFile::remove(lockPath));
+    if (replaced) {
+        QFile other(lockPath);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(::kill(pid_t(first.processId()), SIGCONT), 0);
+    QVERIFY(waitUntilListening(first, path(runtime, "socket")));
+    QFile lock(lockPath);
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), -1);
+    QCOMPARE(errno, EWOULDBLOCK);
+    lock.close();
+    // Nor does it keep the file it opened first.
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(first.processId()));
+    for (const QString &name : descriptors.entryList(QDir::Files | QDir::System)) {
+        char target[4096] = {};
+        const QByteArray link = QFile::encodeName(descriptors.filePath(name));
+        if (::readlink(link.constData(), target, sizeof target - 1) > 0)
+            QVERIFY2(!QByteArray(target).endsWith(".lock (deleted)"), target);
+    }
+    endWithSignal(first, SIGTERM);
+}
+
 void TestQuendraProcess::noDesktopIsSaidPlainly_data()
 {
     QTest::addColumn<QString>("platform");
@@ -448,6 +632,48 @@ void TestQuendraProcess::noDesktopIsSaidPlainly()
              qPrintable(said));
     QVERIFY(QDir(runtime).isEmpty());
     started.push_back(std::move(process));
+}
+
+void TestQuendraProcess::displayNamedByArgumentIsUsed_data()
+{
+    QTest::addColumn<QString>("option");
+    // Null: DISPLAY unset.
+    QTest::addColumn<QString>("display");
+    QTest::newRow("-display names a live one, DISPLAY unset")
+        << QStringLiteral("-display") << QString();
+    QTest::newRow("--display names a live one, DISPLAY one that is not there")
+        << QStringLiteral("--display") << QStringLiteral(":59999");
+}
+
+// Qt's own option names the display that the program checks and then runs on; the check holds no
+// connection of its own beyond it.
+void TestQuendraProcess::displayNamedByArgumentIsUsed()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, display);
+    XvfbServer server;
+    QString failure;
+    if (!server.start(&failure))
+        QSKIP(qPrintable(failure));
+    const int idle = server.sockets();
+    QProcessEnvironment session = onXServer(display);
+    session.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (display.isNull())
+        session.remove(QStringLiteral("DISPLAY"));
+    const QStringList arguments = {option, server.display()};
+    started.push_back(start(session, 0, arguments));
+    QProcess &first = *started.back();
+    QVERIFY(waitUntilListening(first, path(runtime, "socket")));
+    // A later start is answered only once the first one's application object, and so its own
+    // connection, exists.
+    started.push_back(start(session, 0, arguments));
+    QProcess &second = *started.back();
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
+    QTRY_COMPARE_WITH_TIMEOUT(server.sockets(), idle + 1, 10000);
+    QCOMPARE(first.state(), QProcess::Running);
+    endWithSignal(first, SIGTERM);
 }
 
 // Qt's X11 platform ends the program with exit(1) when its connection breaks, past every

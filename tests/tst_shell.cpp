@@ -37,6 +37,7 @@ private slots:
     void reportShowsMarkupAsItIs();
     void okInTheReportGoesOn_data();
     void okInTheReportGoesOn();
+    void eventWhoseHandlingFailedCountsAsNotDelivered();
     void platformChoiceInWaylandSessions_data();
     void platformChoiceInWaylandSessions();
 
@@ -62,6 +63,8 @@ void TestShell::formsAreCreatedOnceInOrder()
     QCOMPARE(app.mainForm(), Form1);
     QCOMPARE(app.title(), QStringLiteral("Zorvane Quendra 2"));
     QCOMPARE(QApplication::applicationVersion(), QStringLiteral("2.0.1.4"));
+    // The name the user's files are kept under, whatever the executable is called.
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("quendra"));
     QVERIFY(!QApplication::windowIcon().isNull());
     for (QWidget *form : expected)
         QVERIFY(form->isHidden());
@@ -242,6 +245,30 @@ void TestShell::okInTheReportGoesOn()
     QVERIFY(laterHandlerRan);
 }
 
+namespace {
+
+// An object whose event handling fails with an error that is not Qt's.
+struct FailingReceiver : QObject {
+    bool event(QEvent *) override
+    {
+        throw std::runtime_error("Unable to create file \"qndsh.dat\"");
+    }
+};
+
+} // namespace
+
+// The sender of an event that failed is told it was not delivered, once the user chose to go on.
+void TestShell::eventWhoseHandlingFailedCountsAsNotDelivered()
+{
+    SeenReport seen;
+    answerReports(seen, QMessageBox::Ok);
+    FailingReceiver receiver;
+    QEvent event(QEvent::User);
+    QVERIFY(!QCoreApplication::sendEvent(&receiver, &event));
+    QCOMPARE(seen.count, 1);
+    QCOMPARE(seen.text.split('\r').first(), QStringLiteral("Unable to create file \"qndsh.dat\"."));
+}
+
 void TestShell::platformChoiceInWaylandSessions_data()
 {
     QTest::addColumn<QByteArray>("wayland");
@@ -255,6 +282,9 @@ void TestShell::platformChoiceInWaylandSessions_data()
                                             << QStringList() << QByteArray("wayland");
     QTest::newRow("user chose by argument")
         << QByteArray("wayland-0") << QByteArray() << QStringList({"-platform", "wayland"})
+        << QByteArray();
+    QTest::newRow("user chose by argument with two dashes")
+        << QByteArray("wayland-0") << QByteArray() << QStringList({"--platform", "wayland"})
         << QByteArray();
     QTest::newRow("other arguments") << QByteArray("wayland-0") << QByteArray()
                                      << QStringList({"--anything"}) << QByteArray("xcb");

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -71,6 +72,11 @@ bool runsFirst(SingleInstance &instance)
     return true;
 }
 
+QStringList descriptorNames()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+}
+
 int openDescriptors()
 {
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
@@ -80,6 +86,7 @@ int openDescriptors()
 
 Q_DECLARE_METATYPE(OtherInstance::Then)
 Q_DECLARE_METATYPE(SingleInstance::Claim)
+Q_DECLARE_METATYPE(std::optional<OtherInstance::Then>)
 
 class TestSingleInstance : public QObject
 {
@@ -96,8 +103,15 @@ private slots:
     void oldLockOfARunningInstanceHolds();
     void runningInstanceIsWaitedForStoppedOneTakenOver_data();
     void runningInstanceIsWaitedForStoppedOneTakenOver();
+    void unansweredStartSaysHowLongItWaited_data();
+    void unansweredStartSaysHowLongItWaited();
     void holdersThatEndWhileAskedLeaveTheLock_data();
     void holdersThatEndWhileAskedLeaveTheLock();
+    void startLeavesNothingOpen_data();
+    void startLeavesNothingOpen();
+    void takenOverSocketIsAskedOnceTheLockIsFree_data();
+    void takenOverSocketIsAskedOnceTheLockIsFree();
+    void lockIsPrivateToTheUser();
     void brokenRuntimeFolderFallsBack_data();
     void brokenRuntimeFolderFallsBack();
     void withNoUsableFolderTheStartGoesOn();
@@ -305,6 +319,33 @@ void TestSingleInstance::runningInstanceIsWaitedForStoppedOneTakenOver()
     }
 }
 
+void TestSingleInstance::unansweredStartSaysHowLongItWaited_data()
+{
+    QTest::addColumn<int>("patienceMs");
+    QTest::addColumn<QString>("seconds");
+    // Said to a tenth of a second, rounded to the nearest: just past a half rounds up.
+    QTest::newRow("1.051 s") << 1051 << QStringLiteral("1.1");
+    QTest::newRow("0.6 s") << 600 << QStringLiteral("0.6");
+}
+
+// The user who sees no window learns how long the start waited for the one that runs.
+void TestSingleInstance::unansweredStartSaysHowLongItWaited()
+{
+    QFETCH(int, patienceMs);
+    QFETCH(QString, seconds);
+    OtherInstance other(QFile::encodeName(runtimePath("lock")),
+                        QFile::encodeName(runtimePath("socket")), OtherInstance::Then::Hangs, 0);
+    QVERIFY(other.ready());
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("the running instance at \"%1\" has "
+                                                        "not answered within %2 s;")
+                                             .arg(QRegularExpression::escape(runtimePath("socket")),
+                                                  QRegularExpression::escape(seconds))));
+    SingleInstance later(folders(),
+                         {std::chrono::milliseconds(200), std::chrono::milliseconds(patienceMs)});
+    QCOMPARE(later.claim(), SingleInstance::Claim::AnotherUnanswered);
+}
+
 void TestSingleInstance::holdersThatEndWhileAskedLeaveTheLock_data()
 {
     using Then = OtherInstance::Then;
@@ -337,6 +378,87 @@ void TestSingleInstance::holdersThatEndWhileAskedLeaveTheLock()
     QVERIFY(lock.open(QIODevice::ReadOnly));
     QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), -1);
     QCOMPARE(errno, EWOULDBLOCK);
+}
+
+void TestSingleInstance::startLeavesNothingOpen_data()
+{
+    using Then = OtherInstance::Then;
+    // Null: no other instance.
+    QTest::addColumn<std::optional<Then>>("before");
+    QTest::addColumn<bool>("inputClosed");
+    QTest::newRow("alone") << std::optional<Then>() << false;
+    // Then the lock, and each file this start opens after it, may be descriptor 0.
+    QTest::newRow("alone, standard input closed") << std::optional<Then>() << true;
+    QTest::newRow("after one that quits, standard input closed")
+        << std::optional<Then>(Then::EndsLate) << true;
+    QTest::newRow("after one that is killed, standard input closed")
+        << std::optional<Then>(Then::DiesLate) << true;
+}
+
+// A start that ran, however it got the lock, leaves no file and no descriptor once it goes.
+void TestSingleInstance::startLeavesNothingOpen()
+{
+    QFETCH(std::optional<OtherInstance::Then>, before);
+    QFETCH(bool, inputClosed);
+    std::optional<OtherInstance> other;
+    if (before) {
+        other.emplace(QFile::encodeName(runtimePath("lock")),
+                      QFile::encodeName(runtimePath("socket")), *before, 300);
+        QVERIFY(other->ready());
+    }
+    std::optional<ClosedInput> closed;
+    if (inputClosed)
+        closed.emplace();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("starting anyway|cannot use")));
+    const QStringList descriptors = descriptorNames();
+    {
+        SingleInstance first(folders());
+        QVERIFY(runsFirst(first));
+        QVERIFY(QFileInfo::exists(runtimePath("lock")));
+        QVERIFY(QFileInfo::exists(runtimePath("socket")));
+    }
+    QVERIFY(!QFileInfo::exists(runtimePath("lock")));
+    QVERIFY(!QFileInfo::exists(runtimePath("socket")));
+    QCOMPARE(descriptorNames(), descriptors);
+    if (inputClosed)
+        QCOMPARE(::fcntl(0, F_GETFD), -1);
+}
+
+void TestSingleInstance::takenOverSocketIsAskedOnceTheLockIsFree_data()
+{
+    using Then = OtherInstance::Then;
+    QTest::addColumn<Then>("then");
+    QTest::newRow("stopped while listening") << Then::Stops;
+    QTest::newRow("stopped before listening") << Then::StopsFirst;
+}
+
+// The start that took the socket over from a stopped instance listens without the lock; once
+// that instance is gone, a later start gets the lock and must still find the one that runs.
+void TestSingleInstance::takenOverSocketIsAskedOnceTheLockIsFree()
+{
+    QFETCH(OtherInstance::Then, then);
+    std::optional<OtherInstance> stopped(std::in_place, QFile::encodeName(runtimePath("lock")),
+                                         QFile::encodeName(runtimePath("socket")), then, 0);
+    QVERIFY(stopped->ready());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is stopped")));
+    SingleInstance taker(folders(),
+                         {std::chrono::milliseconds(200), std::chrono::milliseconds(3000)});
+    QVERIFY(runsFirst(taker));
+    stopped.reset();
+    secondStartIsHeardBy(taker);
+    // The one asked keeps its socket; the later start let its lock go again.
+    QVERIFY(QFileInfo::exists(runtimePath("socket")));
+    QVERIFY(!QFileInfo::exists(runtimePath("lock")));
+}
+
+void TestSingleInstance::lockIsPrivateToTheUser()
+{
+    SingleInstance first(folders());
+    QVERIFY(runsFirst(first));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QVERIFY(QFileInfo::exists(runtimePath("lock")));
+    QCOMPARE(QFileInfo(runtimePath("lock")).permissions() & others, QFile::Permissions());
 }
 
 void TestSingleInstance::brokenRuntimeFolderFallsBack_data()

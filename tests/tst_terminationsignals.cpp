@@ -2,6 +2,7 @@
 #include "ClosedInput.h"
 #include "TerminationSignals.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,6 +34,11 @@ std::optional<ClosedInput> inputClosedIf(bool closed)
     if (closed)
         return std::optional<ClosedInput>(std::in_place);
     return std::nullopt;
+}
+
+QStringList openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
 }
 
 } // namespace
@@ -89,12 +95,17 @@ void TestTerminationSignals::givesBackWhatWasThere()
     sigemptyset(&own.sa_mask);
     struct sigaction before = {};
     sigaction(signal, &own, &before);
+    const QStringList descriptors = openDescriptors();
     {
         TerminationSignals caught;
         QVERIFY(installed(signal).sa_handler != ownHandler);
         if (inputClosed)
             QCOMPARE(::fcntl(0, F_GETFD), FD_CLOEXEC);
+        // Both ends of its pipe.
+        QCOMPARE(openDescriptors().size(), descriptors.size() + 2);
     }
+    // And none left open.
+    QCOMPARE(openDescriptors(), descriptors);
     if (inputClosed)
         QCOMPARE(::fcntl(0, F_GETFD), -1);
     QVERIFY(installed(signal).sa_handler == ownHandler);
