@@ -5,6 +5,7 @@
 #include "Unit2.h"
 
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -237,6 +238,13 @@ void TestAboutWindow::keys()
     QVERIFY(QTest::qWaitForWindowActive(Form2));
     // Sent to the window as the window system sends it, to whatever holds the focus there.
     QTest::keyClick(Form2->windowHandle(), key);
+    QCOMPARE(Form2->isHidden(), closes);
+    // A key it has no use for goes back unaccepted, so that whatever handles keys after the
+    // window still gets it.
+    showForm2();
+    QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(Form2, &again);
+    QCOMPARE(again.isAccepted(), closes);
     QCOMPARE(Form2->isHidden(), closes);
 }
 

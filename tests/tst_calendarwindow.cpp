@@ -217,6 +217,8 @@ void TestCalendarWindow::trayIconIsShownWithoutTipOrMenu()
     QTRY_VERIFY(Form1->TrayIcon1);
     QSystemTrayIcon *tray = Form1->TrayIcon1;
     QCOMPARE(tray->parent(), Form1);
+    // Found by its name, as the window's other components are.
+    QCOMPARE(Form1->findChild<QSystemTrayIcon *>(QStringLiteral("TrayIcon1")), tray);
     QVERIFY(tray->isVisible());
     QVERIFY(tray->toolTip().isEmpty());
     QVERIFY(!tray->contextMenu());

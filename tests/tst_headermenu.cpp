@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TApplication.h"
+#include "TMemo.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -66,6 +67,9 @@ private slots:
     void rightClickOpensTheMenuOnTheHeaderOnly();
     void menuKeyOpensTheMenuUnderTheHeader_data();
     void menuKeyOpensTheMenuUnderTheHeader();
+    void eventIsTakenOnlyWhereTheMenuOpens_data();
+    void eventIsTakenOnlyWhereTheMenuOpens();
+    void keysAfterAMenuOpenedBeforeTheWindowWasActive();
     void aboutItemShowsTheAboutWindowAtItsPlace();
     void exitItemEndsTheEventLoopWithZeroWithoutClosing();
 
@@ -153,6 +157,61 @@ void TestHeaderMenu::menuKeyOpensTheMenuUnderTheHeader()
     QVERIFY(menu);
     QCOMPARE(itemTexts(menu), QStringList({about, exitText}));
     QCOMPARE(menu->pos(), Form1->mapToGlobal(QPoint(0, 28)));
+}
+
+void TestHeaderMenu::eventIsTakenOnlyWhereTheMenuOpens_data()
+{
+    // The control the window system hands the event to, and where in it.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QContextMenuEvent::Reason>("reason");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right click on the strip")
+        << "BGRAPanel1" << QContextMenuEvent::Mouse << QPoint(60, 14) << true;
+    QTest::newRow("right click on the calendar")
+        << "Calendar1" << QContextMenuEvent::Mouse << QPoint(97, 90) << false;
+    QTest::newRow("menu key in the calendar")
+        << "Calendar1" << QContextMenuEvent::Keyboard << QPoint(97, 90) << true;
+}
+
+void TestHeaderMenu::eventIsTakenOnlyWhereTheMenuOpens()
+{
+    QFETCH(QString, control);
+    QFETCH(QContextMenuEvent::Reason, reason);
+    QFETCH(QPoint, at);
+    QFETCH(bool, opens);
+    auto *target = Form1->findChild<QWidget *>(control);
+    QVERIFY(target);
+    // Where no menu opens the event goes back unaccepted: the window did not handle it, so
+    // whoever sent it may.
+    QContextMenuEvent event(reason, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QCOMPARE(openMenu() != nullptr, opens);
+    QCOMPARE(event.isAccepted(), opens);
+}
+
+void TestHeaderMenu::keysAfterAMenuOpenedBeforeTheWindowWasActive()
+{
+    // Right after start, a right click on the strip opens the menu at once, and the window system
+    // makes the window active only while the menu is open, when the focus is not moved. The keys
+    // typed once the menu is gone still land in the unseen text box.
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    TForm1 window;
+    window.move(300, 100);
+    window.show();
+    const QPoint onStrip(60, 14);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, onStrip, window.mapToGlobal(onStrip));
+    QApplication::sendEvent(&window, &click);
+    QVERIFY(openMenu());
+    window.windowHandle()->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!openMenu());
+    for (char key : {'x', 'y', 'z'})
+        QTest::keyClick(window.windowHandle(), key);
+    QCOMPARE(window.findChild<TMemo *>("Memo1")->toPlainText(), QStringLiteral("Memo1xyz"));
 }
 
 void TestHeaderMenu::aboutItemShowsTheAboutWindowAtItsPlace()
