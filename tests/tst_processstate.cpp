@@ -4,10 +4,14 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <csignal>
+#include <optional>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,18 +90,229 @@ int lockAndAsk(int fd, bool firstOfNamespace, Seen *seen)
     return WEXITSTATUS(status);
 }
 
+// A process of the kind a row asks about, ended and reaped when the row is done.
+class Subject
+{
+public:
+    enum Kind {
+        Self,
+        First,
+        Sleeping,
+        Stopped,
+        StoppedWithOddName,
+        Zombie,
+        Reaped,
+        NoPid,
+        NegativePid
+    };
+
+    explicit Subject(Kind kind) : m_kind(kind)
+    {
+        if (kind == Self || kind == First || kind == NoPid || kind == NegativePid)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // The name a command may have: its state follows the last parenthesis, not this one.
+            if (kind == StoppedWithOddName)
+                ::prctl(PR_SET_NAME, "x) R (y", 0, 0, 0);
+            if (kind == Stopped || kind == StoppedWithOddName)
+                std::raise(SIGSTOP);
+            if (kind == Sleeping)
+                ::pause();
+            ::_exit(0);
+        }
+        if (m_pid < 0)
+            return;
+        siginfo_t info{};
+        if (kind == Stopped || kind == StoppedWithOddName)
+            m_ready = ::waitid(P_PID, id_t(m_pid), &info, WSTOPPED | WNOWAIT) == 0;
+        else if (kind == Zombie)
+            m_ready = ::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOWAIT) == 0;
+        else if (kind == Reaped)
+            m_ready = ::waitpid(m_pid, nullptr, 0) == m_pid;
+        else
+            m_ready = true; // running or asleep in pause(): both are a process that runs
+    }
+    ~Subject()
+    {
+        if (m_pid > 0 && m_kind != Reaped) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    bool ready() const
+    {
+        return m_kind == Self || m_kind == First || m_kind == NoPid || m_kind == NegativePid ||
+               m_ready;
+    }
+    pid_t pid() const
+    {
+        switch (m_kind) {
+        case Self:
+            return ::getpid();
+        case First:
+            return 1;
+        case NoPid:
+            return 0;
+        case NegativePid:
+            return -1;
+        default:
+            return m_pid;
+        }
+    }
+
+private:
+    Kind m_kind;
+    pid_t m_pid = -1;
+    bool m_ready = false;
+};
+
+// What a process saw in a mount namespace of its own, with a /proc of the test's making.
+struct SeenWithoutProc {
+    ProcessState parent = ProcessState::Running;
+    pid_t holder = 0;
+};
+
+constexpr int NoMountNamespace = 3;
+
+// Asks, from a child in a mount namespace whose /proc is a folder of this test's, about this
+// process, which holds a whole-file lock on `fd`: the folder is empty, or holds this process's
+// stat file as `stat` says. Returns the exit status: 0 when `seen` was filled, NoMountNamespace
+// when this machine allows none.
+int askWithoutProc(int fd, SeenWithoutProc *seen, const std::optional<QByteArray> &stat = {})
+{
+    int report[2];
+    if (::pipe(report) != 0)
+        return -1;
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            ::_exit(NoMountNamespace);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "/proc", "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+            ::_exit(NoMountNamespace);
+        if (stat) {
+            const QByteArray folder = "/proc/" + QByteArray::number(parent);
+            const int made = ::mkdir(folder.constData(), 0755) == 0
+                                 ? ::open((folder + "/stat").constData(), O_WRONLY | O_CREAT, 0644)
+                                 : -1;
+            if (made < 0 || ::write(made, stat->constData(), stat->size()) != stat->size())
+                ::_exit(1);
+            ::close(made);
+        }
+        struct stat file;
+        SeenWithoutProc answer;
+        answer.parent = processState(parent);
+        if (::fstat(fd, &file) == 0)
+            answer.holder = flockHolder(file.st_dev, file.st_ino);
+        ::_exit(::write(report[1], &answer, sizeof answer) == sizeof answer ? 0 : 1);
+    }
+    ::close(report[1]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    const bool answered = ::read(report[0], seen, sizeof *seen) == sizeof *seen;
+    ::close(report[0]);
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) == 0 && !answered))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Subject::Kind)
+Q_DECLARE_METATYPE(ProcessState)
 
 class TestProcessState : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void stateIsRead_data();
+    void stateIsRead();
+    void withoutProcNothingIsTold();
+    void statTextIsRead_data();
+    void statTextIsRead();
     void lockHolderIsNamed_data();
     void lockHolderIsNamed();
     void otherLocksNameNoHolder_data();
     void otherLocksNameNoHolder();
 };
+
+void TestProcessState::stateIsRead_data()
+{
+    QTest::addColumn<Subject::Kind>("kind");
+    QTest::addColumn<ProcessState>("state");
+    QTest::newRow("this process") << Subject::Self << ProcessState::Running;
+    // The machine's or the container's init, which never stops.
+    QTest::newRow("the first process") << Subject::First << ProcessState::Running;
+    QTest::newRow("one that sleeps") << Subject::Sleeping << ProcessState::Running;
+    QTest::newRow("stopped") << Subject::Stopped << ProcessState::Stopped;
+    QTest::newRow("stopped, with parentheses in its name")
+        << Subject::StoppedWithOddName << ProcessState::Stopped;
+    QTest::newRow("ended, not yet reaped") << Subject::Zombie << ProcessState::Gone;
+    QTest::newRow("ended and reaped") << Subject::Reaped << ProcessState::Gone;
+    QTest::newRow("no process named") << Subject::NoPid << ProcessState::Unknown;
+    QTest::newRow("a negative id") << Subject::NegativePid << ProcessState::Unknown;
+}
+
+void TestProcessState::stateIsRead()
+{
+    QFETCH(Subject::Kind, kind);
+    QFETCH(ProcessState, state);
+    const Subject subject(kind);
+    QVERIFY(subject.ready());
+    QCOMPARE(processState(subject.pid()), state);
+}
+
+// Where /proc is not mounted, as in some containers, nothing can be told of any process.
+void TestProcessState::withoutProcNothingIsTold()
+{
+    QTemporaryFile lock;
+    QVERIFY(lock.open());
+    QCOMPARE(::flock(lock.handle(), LOCK_EX), 0);
+    SeenWithoutProc seen;
+    const int status = askWithoutProc(lock.handle(), &seen);
+    if (status == NoMountNamespace)
+        QSKIP("this machine lets no process make a mount namespace");
+    QCOMPARE(status, 0);
+    QCOMPARE(seen.parent, ProcessState::Unknown);
+    QCOMPARE(seen.holder, pid_t(-1));
+}
+
+void TestProcessState::statTextIsRead_data()
+{
+    QTest::addColumn<QByteArray>("stat");
+    QTest::addColumn<ProcessState>("state");
+    QTest::newRow("stopped") << QByteArray("100 (quendra) T 1 100 100 0 -1\n")
+                             << ProcessState::Stopped;
+    QTest::newRow("stopped, the state last")
+        << QByteArray("100 (quendra) T") << ProcessState::Stopped;
+    QTest::newRow("stopped by a debugger")
+        << QByteArray("100 (a) t (b) t 1\n") << ProcessState::Stopped;
+    QTest::newRow("dead") << QByteArray("100 (quendra) X 1\n") << ProcessState::Gone;
+    QTest::newRow("empty") << QByteArray() << ProcessState::Unknown;
+    QTest::newRow("a name left open") << QByteArray("100 (quendra") << ProcessState::Unknown;
+    QTest::newRow("no state after the name")
+        << QByteArray("100 (quendra) ") << ProcessState::Unknown;
+}
+
+// What the process's stat file says is taken as it stands, however it ends.
+void TestProcessState::statTextIsRead()
+{
+    QFETCH(QByteArray, stat);
+    QFETCH(ProcessState, state);
+    QTemporaryFile lock;
+    QVERIFY(lock.open());
+    SeenWithoutProc seen;
+    const int status = askWithoutProc(lock.handle(), &seen, stat);
+    if (status == NoMountNamespace)
+        QSKIP("this machine lets no process make a mount namespace");
+    QCOMPARE(status, 0);
+    QCOMPARE(seen.parent, state);
+}
 
 void TestProcessState::lockHolderIsNamed_data()
 {
