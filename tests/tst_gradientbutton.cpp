@@ -6,6 +6,7 @@
 #include "TBGRAButton.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -63,6 +64,51 @@ protected:
     }
 };
 
+// The black letters of a caption placed with its top left corner at `at`, as they would be drawn
+// there in `font`, in the device pixels of `ratio`.
+QImage letters(QSize size, qreal ratio, const QFont &font, const QString &caption, QPoint at)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(at.x(), at.y() + QFontMetrics(font).ascent()), caption);
+    return image;
+}
+
+// The coverage (0 to 1) of `image` after `passes` box blurs of `radius` pixels, worked out in
+// doubles as one convolution with the kernel the passes add up to, nothing rounded on the way.
+QList<double> blurredCoverage(const QImage &image, int radius, int passes)
+{
+    QList<double> kernel{1.0};
+    for (int pass = 0; pass < passes; ++pass) {
+        QList<double> wider(kernel.size() + 2 * radius, 0.0);
+        for (int i = 0; i < kernel.size(); ++i)
+            for (int k = 0; k <= 2 * radius; ++k)
+                wider[i + k] += kernel[i] / (2 * radius + 1);
+        kernel = wider;
+    }
+    const int reach = passes * radius;
+    const int w = image.width(), h = image.height();
+    QList<double> coverage(w * h), across(w * h, 0.0), result(w * h, 0.0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            coverage[y * w + x] = qAlpha(image.pixel(x, y)) / 255.0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = -reach; k <= reach; ++k)
+                if (x + k >= 0 && x + k < w)
+                    across[y * w + x] += kernel[k + reach] * coverage[y * w + x + k];
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = -reach; k <= reach; ++k)
+                if (y + k >= 0 && y + k < h)
+                    result[y * w + x] += kernel[k + reach] * across[(y + k) * w + x];
+    return result;
+}
+
 void sendEnter(QWidget &w)
 {
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), w.mapToGlobal(QPointF(5, 5)));
@@ -87,7 +133,13 @@ private slots:
     void glyphMovesOnePixelWhilePressed();
     void captionHasShadowBelowRight();
     void captionIsInTheFontColour();
+    void captionOverItsBlurredShadow_data();
+    void captionOverItsBlurredShadow();
     void settingsAndSizeRebuildTheImage();
+    void aChangeAfterPaintingShows_data();
+    void aChangeAfterPaintingShows();
+    void aChangeOfBodyRepaints_data();
+    void aChangeOfBodyRepaints();
     void realMouseDrivesTheStates();
     void clickNeedsPressAndReleaseOnTheButton_data();
     void clickNeedsPressAndReleaseOnTheButton();
@@ -133,8 +185,8 @@ void TestGradientButton::placement()
 
 void TestGradientButton::stateMachine_data()
 {
-    // Steps: e enter, l leave, p left press, r left release; the states after each step, and
-    // the number of clicks in all.
+    // Steps: e enter, l leave, p left press, r left release, h hidden; the states after each
+    // step, and the number of clicks in all.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("states");
     QTest::addColumn<int>("clicks");
@@ -156,6 +208,9 @@ void TestGradientButton::stateMachine_data()
     // As when the press went to close a menu and only the release reaches the button.
     QTest::newRow("a click, then a release without press") << "eprrl"
                                                            << "HCHHN" << 1;
+    // The press ends with the hide; shown again under the pointer, the button lights up.
+    QTest::newRow("hidden while held, back and released") << "epher"
+                                                          << "HCNHH" << 0;
 }
 
 void TestGradientButton::stateMachine()
@@ -179,6 +234,9 @@ void TestGradientButton::stateMachine()
             break;
         case 'r':
             clicked += machine.leftReleased();
+            break;
+        case 'h':
+            machine.hidden();
             break;
         }
         seen += "NHC"[static_cast<int>(machine.state())];
@@ -235,8 +293,9 @@ void TestGradientButton::outsideTheBodyIsTransparent()
     const QImage image = rendered(button);
     QCOMPARE(qAlpha(image.pixel(24, 12)), 0);
     QCOMPARE(qAlpha(image.pixel(12, 24)), 0);
-    // Rounded corners let part of the parent through.
+    // Rounded corners let part of the parent through, an antialiased part of the corner pixel.
     QVERIFY(qAlpha(image.pixel(0, 0)) < 255);
+    QVERIFY(qAlpha(image.pixel(0, 0)) > 0);
 }
 
 void TestGradientButton::glyphMovesOnePixelWhilePressed()
@@ -297,6 +356,82 @@ void TestGradientButton::captionIsInTheFontColour()
     QVERIFY2(inFontColour >= 20, qPrintable(QString::number(inFontColour)));
 }
 
+void TestGradientButton::captionOverItsBlurredShadow_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<State>("state");
+    QTest::newRow("ratio 1") << 1.0 << State::Normal;
+    QTest::newRow("ratio 2") << 2.0 << State::Normal;
+    QTest::newRow("ratio 1, held down") << 1.0 << State::Clicked;
+    QTest::newRow("ratio 2, hover") << 2.0 << State::Hover;
+}
+
+// Away from the letters the button shows its body under the shadow: the letters in black, 5
+// pixels below right of them, blurred by three box passes of 2 pixels' radius (close to a
+// Gaussian of radius 5). Where the letters cover a pixel whole it is in the font colour.
+void TestGradientButton::captionOverItsBlurredShadow()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(State, state);
+    ButtonContent content;
+    // Tall enough for the whole shadow to show.
+    content.size = QSize(90, 60);
+    content.devicePixelRatio = ratio;
+    content.font.setPixelSize(20);
+    const QImage plain = paintButton(content, state);
+    content.caption = QStringLiteral("ОК");
+    const QImage button = paintButton(content, state);
+
+    const QFontMetrics metrics(content.font);
+    // Centred, halves to the even neighbour (the default rounding mode of lrint); moved by a pixel
+    // while held.
+    QPoint caption(std::lrint(90 / 2.0) -
+                       std::lrint(metrics.horizontalAdvance(content.caption) / 2.0),
+                   std::lrint(60 / 2.0) - std::lrint(metrics.height() / 2.0));
+    if (state == State::Clicked)
+        caption += QPoint(1, 1);
+    const QImage ink = letters(content.size, ratio, content.font, content.caption, caption);
+    const QList<double> shadow = blurredCoverage(
+        letters(content.size, ratio, content.font, content.caption, caption + QPoint(5, 5)),
+        qRound(2 * ratio), 3);
+
+    int worst = 0, shaded = 0, inFontColour = 0;
+    QPoint worstAt;
+    for (int y = 0; y < button.height(); ++y) {
+        for (int x = 0; x < button.width(); ++x) {
+            const QRgb got = button.pixel(x, y);
+            const int letter = qAlpha(ink.pixel(x, y));
+            if (letter == 255) {
+                QCOMPARE(got, ButtonStyle::FontColor);
+                ++inFontColour;
+            }
+            if (letter > 0)
+                continue;
+            // Black at `a` over the body, premultiplied.
+            const double a = shadow[y * button.width() + x];
+            const QRgb under = plain.pixel(x, y);
+            const int expected[4] = {qRound(qRed(under) * (1 - a)), qRound(qGreen(under) * (1 - a)),
+                                     qRound(qBlue(under) * (1 - a)),
+                                     qRound(255 * a + qAlpha(under) * (1 - a))};
+            const int seen[4] = {qRed(got), qGreen(got), qBlue(got), qAlpha(got)};
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(seen[c] - expected[c]) > worst) {
+                    worst = std::abs(seen[c] - expected[c]);
+                    worstAt = QPoint(x, y);
+                }
+            shaded += a > 0.25;
+        }
+    }
+    // The blur keeps whole steps of 1/255: each of its six passes, three across and three down,
+    // loses less than one to rounding down.
+    QVERIFY2(worst <= 6, qPrintable(QStringLiteral("%1 steps off at (%2, %3)")
+                                        .arg(worst)
+                                        .arg(worstAt.x())
+                                        .arg(worstAt.y())));
+    QVERIFY2(shaded >= 50, qPrintable(QString::number(shaded)));
+    QVERIFY2(inFontColour >= 20, qPrintable(QString::number(inFontColour)));
+}
+
 void TestGradientButton::settingsAndSizeRebuildTheImage()
 {
     TBGRAButton button;
@@ -328,6 +463,129 @@ void TestGradientButton::settingsAndSizeRebuildTheImage()
     QVERIFY(rendered(button) != inLargerFont);
     button.setFont(larger);
     QCOMPARE(rendered(button), inLargerFont);
+}
+
+void TestGradientButton::aChangeAfterPaintingShows_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("glyph");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<QSize>("size");
+    const QString exit = QStringLiteral(":/resources/exit.svg");
+    const QString ok = QStringLiteral("ОК");
+    QTest::newRow("caption") << QStringLiteral("Так") << exit << 5 << 12 << QSize(60, 25);
+    QTest::newRow("glyph") << ok << QStringLiteral(":/resources/hide.svg") << 5 << 12
+                           << QSize(60, 25);
+    QTest::newRow("glyph margin") << ok << exit << 0 << 12 << QSize(60, 25);
+    QTest::newRow("font") << ok << exit << 5 << 16 << QSize(60, 25);
+    QTest::newRow("size") << ok << exit << 5 << 12 << QSize(70, 30);
+}
+
+// Whatever changes after the button is first drawn shows at once, as on a button that had it
+// from the start.
+void TestGradientButton::aChangeAfterPaintingShows()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, glyph);
+    QFETCH(int, margin);
+    QFETCH(int, pixelSize);
+    QFETCH(QSize, size);
+    auto fontOf = [](int pixels) {
+        QFont font;
+        font.setPixelSize(pixels);
+        return font;
+    };
+    QWidget window;
+    window.resize(100, 60);
+    auto *shown = new TBGRAButton(&window);
+    shown->setCaption(QStringLiteral("ОК"));
+    shown->setGlyph(QStringLiteral(":/resources/exit.svg"));
+    shown->setFont(fontOf(12));
+    shown->setGeometry(10, 10, 60, 25);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The pointer stays off the button, which shows its normal body.
+    QTest::mouseMove(&window, QPoint(5, 50));
+    QCOMPARE(shown->state(), State::Normal);
+    const QImage before = rendered(*shown);
+    PaintCount paints(shown);
+    // Only what the row changes, so that nothing else makes the button draw itself anew.
+    if (caption != shown->caption())
+        shown->setCaption(caption);
+    if (glyph != shown->glyph())
+        shown->setGlyph(glyph);
+    if (margin != shown->glyphMargin())
+        shown->setGlyphMargin(margin);
+    if (pixelSize != 12)
+        shown->setFont(fontOf(pixelSize));
+    shown->resize(size);
+    QTRY_VERIFY(paints.count > 0);
+
+    TBGRAButton fresh;
+    fresh.setCaption(caption);
+    fresh.setGlyph(glyph);
+    fresh.setGlyphMargin(margin);
+    fresh.setFont(fontOf(pixelSize));
+    fresh.resize(size);
+    const QImage after = rendered(fresh);
+    QCOMPARE_NE(after, before);
+    QCOMPARE(rendered(*shown), after);
+}
+
+void TestGradientButton::aChangeOfBodyRepaints_data()
+{
+    // Steps: e enter, l leave, p left press, r left release; the states after each step.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("states");
+    QTest::newRow("enter, leave") << "el"
+                                  << "HN";
+    QTest::newRow("click") << "epr"
+                           << "HCH";
+    QTest::newRow("enter twice, leave twice") << "eell"
+                                              << "HHNN";
+}
+
+// A shown button paints itself anew whenever its body changes.
+void TestGradientButton::aChangeOfBodyRepaints()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, states);
+    QWidget window;
+    window.resize(100, 60);
+    auto *button = new TBGRAButton(&window);
+    button->setGeometry(10, 10, 25, 25);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The real pointer stays off the button, so that only the steps move it.
+    QTest::mouseMove(&window, QPoint(80, 50));
+    PaintCount paints(button);
+    int changes = 0;
+    QChar shown = 'N';
+    for (int i = 0; i < steps.size(); ++i) {
+        switch (steps[i].toLatin1()) {
+        case 'e':
+            sendEnter(*button);
+            break;
+        case 'l': {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(button, &leave);
+            break;
+        }
+        case 'p':
+            QTest::mousePress(button, Qt::LeftButton, {}, QPoint(12, 12));
+            break;
+        case 'r':
+            QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(12, 12));
+            break;
+        }
+        QCOMPARE(QChar("NHC"[static_cast<int>(button->state())]), states[i]);
+        if (states[i] != shown) {
+            shown = states[i];
+            ++changes;
+        }
+        QTRY_COMPARE(paints.count, changes);
+    }
 }
 
 void TestGradientButton::realMouseDrivesTheStates()

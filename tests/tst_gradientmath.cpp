@@ -31,6 +31,8 @@ private slots:
     void mixMatchesIndependentFormula_data();
     void mixMatchesIndependentFormula();
     void mixIsBrighterThanPlainMixInTheMiddle();
+    void bandRowRunsFromStartToEnd_data();
+    void bandRowRunsFromStartToEnd();
     void roundHalfEvenRatio_data();
     void roundHalfEvenRatio();
     void bodyBands_data();
@@ -98,6 +100,28 @@ void TestGradientMath::mixIsBrighterThanPlainMixInTheMiddle()
     QCOMPARE(mix(0xFF000000, 0xFFFFFFFF, 0.5), QRgb(0xFFAAAAAA));
 }
 
+void TestGradientMath::bandRowRunsFromStartToEnd_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("t");
+    QTest::newRow("a single row shows the start") << 0 << 1 << 0.0;
+    QTest::newRow("first of two") << 0 << 2 << 0.0;
+    QTest::newRow("last of two shows the end") << 1 << 2 << 1.0;
+    QTest::newRow("middle of three") << 1 << 3 << 0.5;
+    QTest::newRow("third of eight") << 2 << 8 << 2.0 / 7;
+    QTest::newRow("last of eight") << 7 << 8 << 1.0;
+}
+
+void TestGradientMath::bandRowRunsFromStartToEnd()
+{
+    QFETCH(int, row);
+    QFETCH(int, rows);
+    QFETCH(double, t);
+    const Gradient header = {0xFFFF0000, 0xFFC0DCC0};
+    QCOMPARE(bandRow(header, row, rows), ExpectedGradient::mix(header.start, header.end, t));
+}
+
 void TestGradientMath::roundHalfEvenRatio_data()
 {
     QTest::addColumn<int>("numerator");
@@ -132,6 +156,8 @@ void TestGradientMath::bodyBands_data()
     QTest::newRow("OK button body, 23 rows") << 23 << 8 << 7;
     QTest::newRow("half goes to even, 10 rows") << 10 << 4 << 3;
     QTest::newRow("half goes to even, 30 rows") << 30 << 10 << 9;
+    // 0.7 rows round to one, and the lower band starts on the top row.
+    QTest::newRow("two rows") << 2 << 1 << 0;
 }
 
 void TestGradientMath::bodyBands()

@@ -1,9 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ExpectedGradient.h"
 #include "PanelPainter.h"
 #include "StyleValues.h"
 #include "TBGRAPanel.h"
 
 #include <QTest>
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
 
 class TestGradientPanel : public QObject
 {
@@ -14,6 +35,7 @@ private slots:
     void translucentGradientShowsNothingOfAFormerImage();
     void bevelIsLightAboveAndLeftDarkBelowAndRight_data() { eachRatio(); }
     void bevelIsLightAboveAndLeftDarkBelowAndRight();
+    void gradientRunsFromTheFirstRowToTheLast();
     void aChangeAfterPaintingShows_data();
     void aChangeAfterPaintingShows();
 
@@ -71,6 +93,28 @@ void TestGradientPanel::bevelIsLightAboveAndLeftDarkBelowAndRight()
     shade("right", QRect(w - b, 0, b, h), dark);
 }
 
+// Every row of the panel is a row of the gradient, its first and last ones under the bevel.
+void TestGradientPanel::gradientRunsFromTheFirstRowToTheLast()
+{
+    const QRgb start = 0xFFFF0000, end = 0xFFC0DCC0;
+    const QImage image = paintPanel(QSize(20, 10), 1, {start, end});
+    auto row = [&](int y) { return ExpectedGradient::mix(start, end, y / 9.0L); };
+    for (int y = 1; y < 9; ++y)
+        QCOMPARE(image.pixel(10, y), row(y));
+    // A premultiplied shade over an opaque colour, to one step of 8-bit blending.
+    auto shaded = [](QRgb shade, QRgb under, QRgb got) {
+        const QRgb s = qPremultiply(shade);
+        const qreal keep = 1 - qAlpha(s) / 255.0;
+        return std::abs(qRed(got) - (qRed(s) + qRed(under) * keep)) <= 1 &&
+               std::abs(qGreen(got) - (qGreen(s) + qGreen(under) * keep)) <= 1 &&
+               std::abs(qBlue(got) - (qBlue(s) + qBlue(under) * keep)) <= 1 && qAlpha(got) == 255;
+    };
+    QVERIFY(shaded(PanelStyle::BevelLight, row(0), image.pixel(10, 0)));
+    QVERIFY(shaded(PanelStyle::BevelLight, row(5), image.pixel(0, 5)));
+    QVERIFY(shaded(PanelStyle::BevelDark, row(9), image.pixel(10, 9)));
+    QVERIFY(shaded(PanelStyle::BevelDark, row(5), image.pixel(19, 5)));
+}
+
 void TestGradientPanel::aChangeAfterPaintingShows_data()
 {
     QTest::addColumn<QColor>("start");
@@ -98,12 +142,15 @@ void TestGradientPanel::aChangeAfterPaintingShows()
     shown.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shown));
     const QImage before = shown.grab().toImage();
+    PaintCount paints(&shown);
     // Only what the row changes, so that nothing else makes the panel draw itself anew.
     if (start != shown.gradientStartColor())
         shown.setGradientStartColor(start);
     if (end != shown.gradientEndColor())
         shown.setGradientEndColor(end);
     shown.resize(size);
+    // Shown at once, not at the next paint for another reason.
+    QTRY_VERIFY(paints.count > 0);
     TBGRAPanel fresh;
     fresh.setGradientStartColor(start);
     fresh.setGradientEndColor(end);
@@ -111,6 +158,9 @@ void TestGradientPanel::aChangeAfterPaintingShows()
     const QImage after = fresh.grab().toImage();
     QCOMPARE_NE(after, before);
     QCOMPARE(shown.grab().toImage(), after);
+    // The panel shows its image whole, from its top left corner.
+    QCOMPARE(after.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             paintPanel(size, 1, {start.rgba(), end.rgba()}));
 }
 
 QTEST_MAIN(TestGradientPanel)

@@ -49,9 +49,35 @@ class TestReadableColour : public QObject
     Q_OBJECT
 
 private slots:
+    void contrastRatioOfKnownPairs_data();
+    void contrastRatioOfKnownPairs();
     void movesAsLittleAsReachesTheRatio_data();
     void movesAsLittleAsReachesTheRatio();
 };
+
+void TestReadableColour::contrastRatioOfKnownPairs_data()
+{
+    // The ratios that WCAG contrast checkers give for these pairs, to two places.
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("the same grey") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80) << 1.0;
+    QTest::newRow("#767676 on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+    QTest::newRow("red on white") << QColor(Qt::red) << QColor(Qt::white) << 4.0;
+    QTest::newRow("blue on white") << QColor(Qt::blue) << QColor(Qt::white) << 8.59;
+    QTest::newRow("lime on white") << QColor(Qt::green) << QColor(Qt::white) << 1.37;
+}
+
+void TestReadableColour::contrastRatioOfKnownPairs()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(qreal, ratio);
+    QVERIFY2(std::abs(contrastRatio(a, b) - ratio) < 0.005,
+             qPrintable(QString::number(contrastRatio(a, b))));
+}
 
 void TestReadableColour::movesAsLittleAsReachesTheRatio_data()
 {

@@ -13,6 +13,8 @@ private slots:
     void sameAsRenderedAtRunTime_data();
     void sameAsRenderedAtRunTime();
     void otherRatiosAreScaled();
+    void aMissingImageIsNull_data();
+    void aMissingImageIsNull();
 };
 
 void TestSvgImage::sameAsRenderedAtRunTime_data()
@@ -51,6 +53,21 @@ void TestSvgImage::otherRatiosAreScaled()
     QCOMPARE(image.size(), QSize(27, 27));
     QCOMPARE(image.devicePixelRatio(), 1.5);
     QCOMPARE(image.deviceIndependentSize(), QSizeF(18, 18));
+}
+
+void TestSvgImage::aMissingImageIsNull_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("1×") << 1.0;
+    QTest::newRow("2×") << 2.0;
+    QTest::newRow("1.5×") << 1.5;
+}
+
+// No image built into the program under that name: nothing is read.
+void TestSvgImage::aMissingImageIsNull()
+{
+    QFETCH(qreal, ratio);
+    QVERIFY(renderSvg(QStringLiteral(":/resources/missing.svg"), ratio).isNull());
 }
 
 QTEST_MAIN(TestSvgImage)
