@@ -90,6 +90,8 @@ private slots:
     void accessibleActionsGiveTheKeyboard_data();
     void accessibleActionsGiveTheKeyboard();
     void descriptionHasNoDoubledStop();
+    void arrowsPageOnlyWhenPressed_data();
+    void arrowsPageOnlyWhenPressed();
 
 private:
     std::unique_ptr<Window> window;
@@ -161,6 +163,9 @@ void TestCalendarAccessibility::daysAreCellsNamedByTheirDates()
     QCOMPARE(cell->text(QAccessible::Name), name);
     QCOMPARE(cell->state().selected, selected);
     QVERIFY(cell->state().focusable);
+    QVERIFY(cell->state().selectable);
+    // The text box has the keyboard, so no day has the focus, the selected one neither.
+    QVERIFY(!cell->state().focused);
     // Only today's cell says that it is today.
     QCOMPARE(cell->text(QAccessible::Description).isEmpty(), !today);
 }
@@ -173,6 +178,11 @@ void TestCalendarAccessibility::everyChildCountedIsThereAndKnowsItsParent()
     while (!toVisit.isEmpty()) {
         QAccessibleInterface *node = toVisit.takeFirst();
         ++nodes;
+        // Nothing is a child of itself: a reader that got an index here would walk in a circle.
+        QCOMPARE(node->indexOfChild(node), -1);
+        // Nor is there a child before the first or after the last.
+        QVERIFY(!node->child(-1));
+        QVERIFY(!node->child(node->childCount()));
         for (int i = 0; i < node->childCount(); ++i) {
             QAccessibleInterface *child = node->child(i);
             QVERIFY2(child, qPrintable(node->text(QAccessible::Name)));
@@ -303,6 +313,13 @@ void TestCalendarAccessibility::everyMoveFocusesTheNewDay()
     QAccessibleInterface *focus = QAccessible::queryAccessibleInterface(calendar)->focusChild();
     QVERIFY(focus);
     QCOMPARE(focus->text(QAccessible::Name), said);
+    // Only that day says that it has the focus.
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(calendar);
+    QStringList focused;
+    for (int i = 0; i < view->childCount(); ++i)
+        if (view->child(i)->state().focused)
+            focused << view->child(i)->text(QAccessible::Name);
+    QCOMPARE(focused, QStringList{said});
 }
 
 void TestCalendarAccessibility::nothingIsSaidWhileTheTextBoxHasTheKeyboard()
@@ -346,6 +363,39 @@ void TestCalendarAccessibility::descriptionHasNoDoubledStop()
         QAccessible::queryAccessibleInterface(window->calendar)->text(QAccessible::Description);
     QCOMPARE(description,
              QStringLiteral("Вибрано: субота, 1 січня 2011 р. Сьогодні: середа, 12 січня 2011 р."));
+}
+
+void TestCalendarAccessibility::arrowsPageOnlyWhenPressed_data()
+{
+    QTest::addColumn<bool>("next");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QDate>("shown");
+    QTest::newRow("next, pressed")
+        << true << QAccessibleActionInterface::pressAction() << QDate(2011, 2, 1);
+    QTest::newRow("previous, pressed")
+        << false << QAccessibleActionInterface::pressAction() << QDate(2010, 12, 1);
+    QTest::newRow("next, asked to take the focus")
+        << true << QAccessibleActionInterface::setFocusAction() << QDate(2011, 1, 1);
+    QTest::newRow("previous, asked to toggle")
+        << false << QAccessibleActionInterface::toggleAction() << QDate(2011, 1, 1);
+}
+
+// An arrow has one action: whatever else a screen reader asks of it leaves the month as it is.
+void TestCalendarAccessibility::arrowsPageOnlyWhenPressed()
+{
+    QFETCH(bool, next);
+    QFETCH(QString, action);
+    QFETCH(QDate, shown);
+    TCalendar *calendar = window->calendar;
+    const QRect arrow = next ? calendar->nextMonthRect() : calendar->previousMonthRect();
+    const QPoint at = calendar->mapToGlobal(arrow.center());
+    QAccessibleInterface *part =
+        QAccessible::queryAccessibleInterface(calendar)->childAt(at.x(), at.y());
+    QVERIFY(part);
+    QVERIFY(part->actionInterface());
+    part->actionInterface()->doAction(action);
+    QCOMPARE(calendar->shownMonth(), shown);
+    QCOMPARE(calendar->dateTime(), QDate(2011, 1, 1));
 }
 
 QTEST_MAIN(TestCalendarAccessibility)

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -31,6 +32,16 @@ bool inkInside(const SizedFace &face, const QString &text, int room)
     return true;
 }
 
+// Whether the text, centred by its advance in `room` pixels, keeps its advance and its measured
+// ink inside them.
+bool measuredInside(const SizedFace &face, const QString &text, int room)
+{
+    const qreal advance = face.horizontalAdvance(text);
+    const qreal start = (room - advance) / 2;
+    const QRectF ink = face.boundingRect(text);
+    return advance <= room && start + ink.left() >= 0 && start + ink.right() <= room;
+}
+
 } // namespace
 
 class TestDayNameFit : public QObject
@@ -42,6 +53,12 @@ private slots:
     void inkThatOverhangsItsAdvanceStaysInside();
     void narrowestFitIsAtTheSmallestSize_data();
     void narrowestFitIsAtTheSmallestSize();
+    void nothingToFitTakesTheLargestSize_data();
+    void nothingToFitTakesTheLargestSize();
+    void aNameAsWideAsTheRoomFits_data();
+    void aNameAsWideAsTheRoomFits();
+    void aFontSizedInPixelsIsTakenAsItIs_data();
+    void aFontSizedInPixelsIsTakenAsItIs();
 };
 
 void TestDayNameFit::inkThatOverhangsItsAdvanceStaysInside_data()
@@ -71,6 +88,11 @@ void TestDayNameFit::inkThatOverhangsItsAdvanceStaysInside()
     QVERIFY(fitted);
     QVERIFY2(inkInside(*fitted, text, room),
              qPrintable(QStringLiteral("at %1 pt").arg(fitted->font().pointSizeF())));
+    // And no room is given away: half a point more would reach past an edge.
+    if (fitted->font().pointSizeF() < 12) {
+        font.setPointSizeF(fitted->font().pointSizeF() + 0.5);
+        QVERIFY(!measuredInside(face.resized(font), text, room));
+    }
 }
 
 void TestDayNameFit::narrowestFitIsAtTheSmallestSize_data()
@@ -80,6 +102,7 @@ void TestDayNameFit::narrowestFitIsAtTheSmallestSize_data()
     QTest::addColumn<qreal>("step");
     QTest::newRow("9 pt down to 7 by halves") << 9.0 << 7.0 << 0.5;
     QTest::newRow("10 pt down to 6 by whole points") << 10.0 << 6.0 << 1.0;
+    QTest::newRow("8 pt down to 7: a single step") << 8.0 << 7.0 << 1.0;
 }
 
 // The floor is a size the names may take, not only a bound: the least room that any size fits
@@ -107,6 +130,76 @@ void TestDayNameFit::narrowestFitIsAtTheSmallestSize()
         }
     }
     QFAIL("nothing fits even the room of the largest size");
+}
+
+void TestDayNameFit::nothingToFitTakesTheLargestSize_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("no names") << QStringList();
+    QTest::newRow("an empty name") << QStringList{QString()};
+}
+
+// What takes no room fits even a column of none, at the font's own size.
+void TestDayNameFit::nothingToFitTakesTheLargestSize()
+{
+    QFETCH(QStringList, names);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(9);
+    const std::optional<SizedFace> fitted =
+        largestFittingFace(SizedFace(font, 96), names, 0, 7, 0.5);
+    QVERIFY(fitted);
+    QCOMPARE(fitted->font().pointSizeF(), 9.0);
+}
+
+void TestDayNameFit::aNameAsWideAsTheRoomFits_data()
+{
+    QTest::addColumn<QString>("name");
+    // Names whose advances come to whole pixels at 12 pt and 96 dpi in DejaVu Sans, their ink
+    // within them.
+    QTest::newRow("aH0") << "aH0";
+    QTest::newRow("afm") << "afm";
+}
+
+// Filling the room to its last pixel is fitting it.
+void TestDayNameFit::aNameAsWideAsTheRoomFits()
+{
+    QFETCH(QString, name);
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+        QSKIP("not installed: the font DejaVu Sans");
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(12);
+    const SizedFace face(font, 96);
+    const qreal advance = face.horizontalAdvance(name);
+    QCOMPARE(advance, std::round(advance));
+    const QRectF ink = face.boundingRect(name);
+    QVERIFY(ink.left() >= 0 && ink.right() <= advance);
+    const std::optional<SizedFace> fitted = largestFittingFace(face, {name}, int(advance), 5, 0.5);
+    QVERIFY(fitted);
+    QCOMPARE(fitted->font().pointSizeF(), 12.0);
+}
+
+void TestDayNameFit::aFontSizedInPixelsIsTakenAsItIs_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("roomy") << 60 << true;
+    QTest::newRow("too narrow") << 10 << false;
+}
+
+// Its size has no steps to go down by: it fits as it is or not at all, and no point size is made
+// up for it.
+void TestDayNameFit::aFontSizedInPixelsIsTakenAsItIs()
+{
+    QFETCH(int, room);
+    QFETCH(bool, fits);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    const std::optional<SizedFace> fitted =
+        largestFittingFace(SizedFace(font, 96), {QStringLiteral("Wed")}, room, 5, 0.5);
+    QCOMPARE(bool(fitted), fits);
+    if (fitted)
+        QCOMPARE(fitted->font(), font);
 }
 
 QTEST_MAIN(TestDayNameFit)

@@ -33,6 +33,11 @@ private slots:
     void xSignLooksAsWithTheMissingFace();
     void autoSizeFollowsALaterFont_data();
     void autoSizeFollowsALaterFont();
+    void heightGivenBeforeAutoSizeIsInTheFirstSize_data();
+    void heightGivenBeforeAutoSizeIsInTheFirstSize();
+    void aCellHeightWaitsForTheFirstPaint_data();
+    void aCellHeightWaitsForTheFirstPaint();
+    void aFontGivenAfterTheHeightWasTakenStays();
 };
 
 void TestLabelFonts::cellHeightGivesTheSizeASearchFinds_data()
@@ -40,9 +45,11 @@ void TestLabelFonts::cellHeightGivesTheSizeASearchFinds_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("height");
     // The credits' face, the window font's and one more, over the heights where the roundings of
-    // ascent and descent change their sum.
-    for (const QString &family : {QStringLiteral("DejaVu Sans Condensed"), QFont().family(),
-                                  QStringLiteral("DejaVu Serif")})
+    // ascent and descent change their sum; and a face whose scale at 10 px lies so near a whole
+    // step that only the engine's own rounding of it gives the size.
+    for (const QString &family :
+         {QStringLiteral("DejaVu Sans Condensed"), QFont().family(), QStringLiteral("DejaVu Serif"),
+          QStringLiteral("Noto Traditional Nushu")})
         for (int height = 2; height <= 80; ++height)
             QTest::addRow("%s %d", qPrintable(family), height) << family << height;
 }
@@ -117,6 +124,66 @@ void TestLabelFonts::autoSizeFollowsALaterFont()
     sameText.setFont(label.font());
     QCOMPARE_NE(sameText.sizeHint(), first);
     QCOMPARE(label.size(), sameText.sizeHint());
+}
+
+void TestLabelFonts::heightGivenBeforeAutoSizeIsInTheFirstSize_data()
+{
+    QTest::addColumn<int>("fontHeight");
+    QTest::newRow("cell height") << 40;
+    QTest::newRow("small cell height") << 20;
+    QTest::newRow("character height") << -27;
+}
+
+// A window description gives the height first and AutoSize after it, and the window places its
+// controls by the label's size before the label is ever drawn.
+void TestLabelFonts::heightGivenBeforeAutoSizeIsInTheFirstSize()
+{
+    QFETCH(int, fontHeight);
+    TLabel label;
+    label.setText(QStringLiteral("BGRA"));
+    QFont expected = label.font();
+    expected.setPixelSize(fontHeight < 0 ? -fontHeight : searchedPixelSize(expected, fontHeight));
+    label.setFontHeight(fontHeight);
+    label.setAutoSize(true);
+    QCOMPARE(label.font().pixelSize(), expected.pixelSize());
+    QLabel sameText(label.text());
+    sameText.setFont(expected);
+    QCOMPARE_NE(sameText.sizeHint(), QLabel(label.text()).sizeHint());
+    QCOMPARE(label.size(), sameText.sizeHint());
+}
+
+void TestLabelFonts::aCellHeightWaitsForTheFirstPaint_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::newRow("1 px, the least") << 1;
+    QTest::newRow("40 px") << 40;
+}
+
+// Working a cell height out loads the face, which a label that is never drawn need not do.
+void TestLabelFonts::aCellHeightWaitsForTheFirstPaint()
+{
+    QFETCH(int, height);
+    TLabel label;
+    label.setText(QStringLiteral("BGRA"));
+    const QFont font = label.font();
+    label.setFontHeight(height);
+    QCOMPARE(label.font(), font);
+    label.grab();
+    QCOMPARE(label.font().pixelSize(), searchedPixelSize(font, height));
+}
+
+// The height is taken once: a font the label is given afterwards is drawn as it is.
+void TestLabelFonts::aFontGivenAfterTheHeightWasTakenStays()
+{
+    TLabel label;
+    label.setText(QStringLiteral("BGRA"));
+    label.setFontHeight(40);
+    label.grab();
+    QFont later = label.font();
+    later.setPixelSize(13);
+    label.setFont(later);
+    label.grab();
+    QCOMPARE(label.font().pixelSize(), 13);
 }
 
 QTEST_MAIN(TestLabelFonts)

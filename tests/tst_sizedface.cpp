@@ -43,7 +43,8 @@ QImage drawn(Qt::LayoutDirection direction, const std::function<void(QPainter &)
 }
 
 // The sizes the calendar takes from a 9-point font: week numbers at 0.85 of it at 84, 96, 120
-// and 144 dpi, day names on half points, and fonts sized in pixels.
+// and 144 dpi, day names on half points, and fonts sized in pixels; and, where the rounding of a
+// size to whole pixels shows, 10.45, 10.5 and 10.55 pixels at 96 dpi.
 void addRows()
 {
     QTest::addColumn<QString>("family");
@@ -60,10 +61,25 @@ void addRows()
         QStringLiteral("الاثنين"),
     };
     for (const char *family : {"DejaVu Sans", "Noto Sans"})
-        for (qreal size : {6.6937, 7.65, 9.5625, 11.475, 7.0, 8.5, -10.0, -17.0})
+        for (qreal size :
+             {6.6937, 7.65, 9.5625, 11.475, 7.0, 8.5, 7.8375, 7.875, 7.9125, -10.0, -17.0})
             for (const QString &text : texts)
                 QTest::addRow("%s, %g, %s", family, size, qPrintable(text))
                     << QString::fromLatin1(family) << size << text;
+}
+
+// Texts whose glyphs widen no box: none, accents alone (no advance), or spaces (no ink).
+void addRowsWithoutInk()
+{
+    const std::pair<const char *, QString> texts[] = {
+        {"no text", QString()},
+        {"an accent alone", QStringLiteral("\u0301")},
+        {"two accents alone", QStringLiteral("\u0301\u0308")},
+        {"a space", QStringLiteral(" ")},
+    };
+    for (const char *family : {"DejaVu Sans", "Noto Sans"})
+        for (const auto &[name, text] : texts)
+            QTest::addRow("%s, 9, %s", family, name) << QString::fromLatin1(family) << 9.0 << text;
 }
 
 bool installed(const QString &family)
@@ -92,7 +108,14 @@ class TestSizedFace : public QObject
     Q_OBJECT
 
 private slots:
-    void measuresAsTheFontAtItsSize_data() { addRows(); }
+    void measuresAsTheFontAtItsSize_data()
+    {
+        addRows();
+        addRowsWithoutInk();
+        // The least size a font sized in pixels can have.
+        for (const char *family : {"DejaVu Sans", "Noto Sans"})
+            QTest::addRow("%s, -1, 53", family) << QString::fromLatin1(family) << -1.0 << "53";
+    }
     void measuresAsTheFontAtItsSize();
     void drawsAsTheFontAtItsSize_data() { addRows(); }
     void drawsAsTheFontAtItsSize();
@@ -153,6 +176,17 @@ void TestSizedFace::drawsAsTheFontAtItsSize()
         compare(
             "on the baseline", [&](QPainter &painter) { painter.drawText(baseline, text); },
             [&](QPainter &painter) { face.drawOnBaseline(painter, baseline, text); });
+        // The cut ends with the text: what the painter draws next is whole.
+        compare(
+            "cut, then on the baseline",
+            [&](QPainter &painter) {
+                painter.drawText(tight, Qt::AlignCenter, text);
+                painter.drawText(baseline, text);
+            },
+            [&](QPainter &painter) {
+                face.drawCentred(painter, tight, text);
+                face.drawOnBaseline(painter, baseline, text);
+            });
     }
 }
 

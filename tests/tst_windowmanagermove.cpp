@@ -29,11 +29,14 @@ public:
         form->windowHandle()->installEventFilter(this);
     }
     int requests = 0;
+    // Off: the window manager lets every move through.
+    bool insisting = true;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::Move || static_cast<QMoveEvent *>(event)->pos() != Place)
+        if (!insisting || event->type() != QEvent::Move ||
+            static_cast<QMoveEvent *>(event)->pos() != Place)
             return false;
         ++requests;
         QMetaObject::invokeMethod(
@@ -60,6 +63,7 @@ private slots:
     void movedByTheWindowManagerGoesBack();
     void theProgramsOwnMoveStays();
     void aWindowManagerThatInsistsGetsAFewRequestsOnly();
+    void backInItsPlaceTheWindowAsksAsOftenAgain();
     void aPositionTheServerNeverHadIsPutRightAtOnce();
 
 private:
@@ -118,6 +122,24 @@ void TestWindowManagerMove::aWindowManagerThatInsistsGetsAFewRequestsOnly()
     QTRY_COMPARE(windowManager.requests, 3);
     QVERIFY(!QTest::qWaitFor([&windowManager] { return windowManager.requests > 3; }, 1000));
     QCOMPARE(m_form->pos(), Elsewhere);
+}
+
+// The few requests are for one stay elsewhere: once the window is back in its place, a later move
+// away is undone as persistently as the first.
+void TestWindowManagerMove::backInItsPlaceTheWindowAsksAsOftenAgain()
+{
+    InsistingWindowManager windowManager(m_form);
+    windowManagerMoves(m_form, Elsewhere);
+    QTRY_COMPARE(windowManager.requests, 3);
+    // The window manager's answer to the last request.
+    QCoreApplication::sendPostedEvents(&windowManager, QEvent::MetaCall);
+    QCOMPARE(m_form->pos(), Elsewhere);
+    windowManager.insisting = false;
+    windowManagerMoves(m_form, Place);
+    QCOMPARE(m_form->pos(), Place);
+    windowManager.insisting = true;
+    windowManagerMoves(m_form, Elsewhere);
+    QTRY_COMPARE(windowManager.requests, 6);
 }
 
 void TestWindowManagerMove::aPositionTheServerNeverHadIsPutRightAtOnce()

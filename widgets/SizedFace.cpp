@@ -113,6 +113,9 @@ QRectF SizedFace::tightBoundingRect(const QString &text) const
 // start from whole pixels, and glyphs without an advance (marks) do not count.
 QRectF SizedFace::ink(const QString &text, bool withinLine) const
 {
+    // No text, no box, as QFontMetricsF has it.
+    if (text.isEmpty())
+        return {};
     QTextLayout layout(text);
     const QTextLine line = layOut(layout, m_face, {});
     qreal left = NoInk, top = withinLine ? -line.ascent() : NoInk, right = 0, bottom = 0;
@@ -133,7 +136,8 @@ QRectF SizedFace::ink(const QString &text, bool withinLine) const
         }
     }
     const qreal least = withinLine ? line.ascent() + line.descent() : 0;
-    return QRectF(left, top, right - left, std::max(least, bottom - top));
+    // As in Qt, a box that no glyph widened (accents alone) is empty, not of negative width.
+    return QRectF(left, top, std::max<qreal>(0, right - left), std::max(least, bottom - top));
 }
 
 void SizedFace::drawCentred(QPainter &painter, const QRect &rect, const QString &text) const
