@@ -2,9 +2,11 @@
 #include "FailingCalls.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +25,19 @@ bool fails(const char *name)
 template <class Function> Function real(const char *name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+// Whether open() takes a mode, as the C library decides it.
+bool needsMode(int flags)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+}
+
+// Only the opening of a folder fails, as the saver does it to sync the folder; files, and
+// unnamed files made in a folder (O_TMPFILE, which holds O_DIRECTORY's bit), open as ever.
+bool failsOpening(int flags)
+{
+    return (flags & O_DIRECTORY) && (flags & O_TMPFILE) != O_TMPFILE && fails("open");
 }
 
 } // namespace
@@ -44,6 +59,32 @@ int fsync(int fd)
 {
     static const auto next = real<int (*)(int)>("fsync");
     return fails("fsync") ? -1 : next(fd);
+}
+
+int open(const char *path, int flags, ...)
+{
+    static const auto next = real<int (*)(const char *, int, ...)>("open");
+    mode_t mode = 0;
+    if (needsMode(flags)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    return failsOpening(flags) ? -1 : next(path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...)
+{
+    static const auto next = real<int (*)(const char *, int, ...)>("open64");
+    mode_t mode = 0;
+    if (needsMode(flags)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    return failsOpening(flags) ? -1 : next(path, flags, mode);
 }
 
 int rename(const char *from, const char *to)

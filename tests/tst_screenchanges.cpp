@@ -53,6 +53,7 @@ private slots:
     void followsTheScreens_data();
     void followsTheScreens();
     void followsAScreenAddedLater();
+    void followsTheWorkArea();
     void screenChangeAtAnyMomentOfTheStart_data();
     void screenChangeAtAnyMomentOfTheStart();
 };
@@ -128,6 +129,21 @@ void TestScreenChanges::followsAScreenAddedLater()
     // Smaller, it no longer holds the place, so the window goes back to the primary screen.
     QVERIFY(setScreens({laptop, screen("b", {1366, 0, 1280, 720})}));
     QTRY_COMPARE(Form1->pos(), QPoint(932, 520));
+}
+
+// A panel that comes along the bottom changes the screen's available area alone.
+void TestScreenChanges::followsTheWorkArea()
+{
+    QVERIFY(setScreens({screen("a", {0, 0, 1920, 1080})}));
+    Form1 = new TForm1;
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCOMPARE(Form1->pos(), QPoint(1486, 832));
+    QScreen *primary = QGuiApplication::primaryScreen();
+    QWindowSystemInterface::handleScreenGeometryChange(primary, primary->geometry(),
+                                                       QRect(0, 0, 1920, 980));
+    // Up by as much as the panel is higher than the 60 pixels left below the window.
+    QTRY_COMPARE(Form1->pos(), QPoint(1486, 732));
 }
 
 void TestScreenChanges::screenChangeAtAnyMomentOfTheStart_data()

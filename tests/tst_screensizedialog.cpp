@@ -365,6 +365,8 @@ void TestScreenSizeDialog::failingStepIsReported_data()
     // The new file has its place by then, but might not keep it through a power cut.
     QTest::newRow("sync of the folder")
         << QByteArray("fsync") << "Stream write error" << QByteArray("640");
+    QTest::newRow("opening the folder to sync it")
+        << QByteArray("open") << "Stream write error" << QByteArray("640");
 }
 
 void TestScreenSizeDialog::failingStepIsReported()

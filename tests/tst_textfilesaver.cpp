@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ClosedInput.h"
 #include "FileSizeLimit.h"
 #include "FolderContents.h"
 #include "TextFileSaver.h"
@@ -6,8 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+
 #include <csignal>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -20,6 +24,11 @@ QByteArray trySave(const QString &path, const QByteArray &bytes)
     } catch (const std::exception &error) {
         return error.what();
     }
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
 } // namespace
@@ -39,6 +48,8 @@ private slots:
     void writeFailingPartWayKeepsTheOldFile();
     void bareNameIsRefused();
     void linkIsWrittenThrough();
+    void leavesNoDescriptorOpen_data();
+    void leavesNoDescriptorOpen();
 
 private:
     void put(const QString &name, const QByteArray &bytes);
@@ -167,6 +178,31 @@ void TestTextFileSaver::linkIsWrittenThrough()
     QVERIFY(QFileInfo(folder->filePath("qndsh.dat")).isSymLink());
     QCOMPARE(QFileInfo(folder->filePath("qndsh.dat")).symLinkTarget(), target);
     QCOMPARE(folderContents(folder->filePath("elsewhere")), Contents({{"width", "1920"}}));
+}
+
+void TestTextFileSaver::leavesNoDescriptorOpen_data()
+{
+    QTest::addColumn<bool>("inputClosed");
+    QTest::newRow("standard input open") << false;
+    // Then the file and the folder each open as descriptor 0.
+    QTest::newRow("standard input closed") << true;
+}
+
+// A program saves many times over; each save gives back what it opened.
+void TestTextFileSaver::leavesNoDescriptorOpen()
+{
+    QFETCH(bool, inputClosed);
+    std::optional<ClosedInput> closed;
+    if (inputClosed)
+        closed.emplace();
+    const int before = openDescriptors();
+    const QByteArray outcome = trySave(folder->filePath("qndsh.dat"), "1920");
+    const int after = openDescriptors();
+    const bool inputStillClosed = ::fcntl(0, F_GETFD) == -1;
+    QCOMPARE(outcome, QByteArray("saved"));
+    QCOMPARE(after, before);
+    QCOMPARE(inputStillClosed, inputClosed);
+    QCOMPARE(folderContents(folder->path()), Contents({{"qndsh.dat", "1920"}}));
 }
 
 QTEST_APPLESS_MAIN(TestTextFileSaver)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PixelGridIconEngine.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -6,6 +7,9 @@
 #include <QSvgRenderer>
 #include <QSystemTrayIcon>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -71,6 +75,28 @@ QString firstDifference(const QImage &actual, const QImage &expected)
     return {};
 }
 
+// The mean over all pixels of the largest difference of a channel, for pictures that are alike
+// only as a whole, as a drawing scaled down is to the same drawing rendered at that size.
+double meanDifference(const QImage &actual, const QImage &expected)
+{
+    if (actual.size() != expected.size() || actual.isNull())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actual.pixel(x, y);
+            const QRgb e = expected.pixel(x, y);
+            sum += std::max({qAbs(qRed(a) - qRed(e)), qAbs(qGreen(a) - qGreen(e)),
+                             qAbs(qBlue(a) - qBlue(e)), qAbs(qAlpha(a) - qAlpha(e))});
+        }
+    return sum / (actual.width() * actual.height());
+}
+
+QString resource(const char *drawing)
+{
+    return QStringLiteral(":/resources/%1.svg").arg(QLatin1String(drawing));
+}
+
 } // namespace
 
 // The notification-area icon: sharp at the size and pixel ratio a tray asks for, and a left click
@@ -85,6 +111,13 @@ private slots:
     void sharpAtEverySize_data();
     void sharpAtEverySize();
     void listsEverySizeItIsSharpAt();
+    void drawingsInAnyOrder_data();
+    void drawingsInAnyOrder();
+    void boxSmallerThanEveryDrawing_data();
+    void boxSmallerThanEveryDrawing();
+    void noDrawingsPaintNothing();
+    void cutOffEdgeStaysOutOfTheSurroundings();
+    void paintLeavesThePainterAsItWas();
     void pixmapIsThePaintedPictureOnTransparency_data();
     void pixmapIsThePaintedPictureOnTransparency();
     void leftClickMakesTheWindowActive_data();
@@ -129,9 +162,16 @@ void TestTrayIcon::sharpAtEverySize_data()
     QTest::newRow("13 at scale 2 (trayer's slot)") << 13 << 2.0 << "tray" << 24 << 1;
     QTest::newRow("22 at scale 2") << 22 << 2.0 << "tray" << 48 << -2;
     QTest::newRow("24 at scale 2") << 24 << 2.0 << "tray" << 48 << 0;
+    QTest::newRow("28 at scale 2: tray-20 tripled would be larger, but is not made")
+        << 28 << 2.0 << "tray" << 48 << 4;
+    QTest::newRow("29 at scale 2: tray-32 doubled is 2 too wide") << 29 << 2.0 << "tray" << 48 << 5;
     QTest::newRow("30 at scale 2") << 30 << 2.0 << "tray-32" << 64 << -2;
+    QTest::newRow("32 at scale 2: tray-32 doubled, not yet the picture")
+        << 32 << 2.0 << "tray-32" << 64 << 0;
     QTest::newRow("36 at scale 2: the picture at 3 times its grid")
         << 36 << 2.0 << "tray" << 72 << 0;
+    QTest::newRow("33 at scale 2: the picture at 3 times its grid, a unit cut off each edge")
+        << 33 << 2.0 << "tray" << 72 << -3;
 }
 
 void TestTrayIcon::sharpAtEverySize()
@@ -161,6 +201,98 @@ void TestTrayIcon::listsEverySizeItIsSharpAt()
     for (int side : {16, 18, 20, 22, 24, 30, 32, 40, 48, 64})
         sharp.append(QSize(side, side));
     QCOMPARE(Form1->TrayIcon1->icon().availableSizes(), sharp);
+}
+
+void TestTrayIcon::drawingsInAnyOrder_data()
+{
+    // A box at scale 1, the drawings in the order given, and the one expected in the box,
+    // unscaled at its corner.
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("largestFirst");
+    QTest::addColumn<QString>("drawing");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("corner");
+    QTest::newRow("24, smallest first") << 24 << false << "tray" << 24 << 0;
+    QTest::newRow("24, largest first") << 24 << true << "tray" << 24 << 0;
+    QTest::newRow("20, largest first: the smaller one") << 20 << true << "tray-16" << 16 << 2;
+    QTest::newRow("32: the smaller one doubled, none being made for 32")
+        << 32 << false << "tray-16" << 32 << 0;
+}
+
+void TestTrayIcon::drawingsInAnyOrder()
+{
+    QFETCH(int, side);
+    QFETCH(bool, largestFirst);
+    QFETCH(QString, drawing);
+    QFETCH(int, pixels);
+    QFETCH(int, corner);
+    std::vector<PixelGridIconEngine::Drawing> drawings = {{resource("tray-16"), 16, 0},
+                                                          {resource("tray"), 24, 1}};
+    if (largestFirst)
+        std::reverse(drawings.begin(), drawings.end());
+    const QIcon icon(new PixelGridIconEngine(resource("tray"), 24, drawings));
+    const QString difference =
+        firstDifference(paintedInSlot(icon, side, 1.0), drawnAt(drawing, side, pixels, corner));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestTrayIcon::boxSmallerThanEveryDrawing_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addRow("12") << 12;
+    QTest::addRow("1") << 1;
+}
+
+// The smallest drawing, scaled down to the box: much as that drawing rendered at the box's size,
+// down to a box of one pixel.
+void TestTrayIcon::boxSmallerThanEveryDrawing()
+{
+    QFETCH(int, side);
+    const QImage painted = paintedInSlot(Form1->TrayIcon1->icon(), side, 1.0);
+    const QImage drawn = drawnAt(QStringLiteral("tray-16"), side, side, 0);
+    QImage nothing(drawn.size(), drawn.format());
+    nothing.fill(Qt::transparent);
+    // Far nearer the drawing than an empty box is; not the same, as scaling blurs a little.
+    const double difference = meanDifference(painted, drawn);
+    const double fromNothing = meanDifference(nothing, drawn);
+    QVERIFY2(difference < fromNothing / 4,
+             qPrintable(QStringLiteral("%1, an empty box %2").arg(difference).arg(fromNothing)));
+}
+
+void TestTrayIcon::noDrawingsPaintNothing()
+{
+    const QIcon icon(new PixelGridIconEngine(resource("tray"), 24, {}));
+    const QString ink = inkOutside(paintedInSlot(icon, 24, 1.0), QRect());
+    QVERIFY2(ink.isEmpty(), qPrintable(ink));
+}
+
+// A drawing whose edge holds ink, said to be margin that may be cut off: in a smaller box the cut
+// edge is not painted onto what lies around the box.
+void TestTrayIcon::cutOffEdgeStaysOutOfTheSurroundings()
+{
+    const QIcon icon(
+        new PixelGridIconEngine(resource("tray-16"), 16, {{resource("tray-16"), 16, 2}}));
+    const int margin = 4;
+    const QImage surface = paintedInSlot(icon, 12, 1.0, margin);
+    const QRect inSlot(margin, margin, 12, 12);
+    const QString outside = inkOutside(surface, inSlot);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    const QString difference =
+        firstDifference(surface.copy(inSlot), drawnAt(QStringLiteral("tray-16"), 12, 16, -2));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// A tray paints more after the icon, with the painter as it handed it over.
+void TestTrayIcon::paintLeavesThePainterAsItWas()
+{
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    Form1->TrayIcon1->icon().paint(&painter, QRect(12, 12, 24, 24));
+    painter.fillRect(image.rect(), Qt::blue);
+    painter.end();
+    QCOMPARE(image.pixel(0, 0), QColor(Qt::blue).rgb());
+    QCOMPARE(image.pixel(47, 47), QColor(Qt::blue).rgb());
 }
 
 void TestTrayIcon::pixmapIsThePaintedPictureOnTransparency_data()

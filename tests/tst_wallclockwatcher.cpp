@@ -2,7 +2,10 @@
 #include "ClosedInput.h"
 #include "WallClockWatcher.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTest>
 
 #include <fcntl.h>
@@ -29,6 +32,11 @@ int stepClockForthAndBack()
     return clock_adjtime(CLOCK_REALTIME, &step) < 0 ? errno : 0;
 }
 
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
 } // namespace
 
 // The kernel's own notice of a clock change reaches the watcher, again and again.
@@ -39,6 +47,10 @@ class TestWallClockWatcher : public QObject
 private slots:
     void tellsEachClockSet_data();
     void tellsEachClockSet();
+    void leavesNoDescriptorOpen_data();
+    void leavesNoDescriptorOpen();
+    void wakeUpWithNothingToReadTellsNothing_data();
+    void wakeUpWithNothingToReadTellsNothing();
 };
 
 void TestWallClockWatcher::tellsEachClockSet_data()
@@ -66,6 +78,56 @@ void TestWallClockWatcher::tellsEachClockSet()
         // At least: a machine whose time is kept by a service sets the clock by itself too.
         QTRY_VERIFY(told.count() >= n);
     }
+}
+
+void TestWallClockWatcher::leavesNoDescriptorOpen_data()
+{
+    tellsEachClockSet_data();
+}
+
+void TestWallClockWatcher::leavesNoDescriptorOpen()
+{
+    QFETCH(bool, inputClosed);
+    std::optional<ClosedInput> closed;
+    if (inputClosed)
+        closed.emplace();
+    const int before = openDescriptors();
+    {
+        WallClockWatcher watcher;
+        QCOMPARE(openDescriptors(), before + 1);
+    }
+    QCOMPARE(openDescriptors(), before);
+    if (inputClosed)
+        QCOMPARE(::fcntl(0, F_GETFD), -1);
+}
+
+void TestWallClockWatcher::wakeUpWithNothingToReadTellsNothing_data()
+{
+    QTest::addColumn<bool>("afterClockSet");
+    QTest::newRow("before any clock set") << false;
+    QTest::newRow("after a clock set was told") << true;
+}
+
+// An event loop may wake a reader with nothing to read; only the kernel's notice counts.
+void TestWallClockWatcher::wakeUpWithNothingToReadTellsNothing()
+{
+    QFETCH(bool, afterClockSet);
+    WallClockWatcher watcher;
+    auto *notifier = watcher.findChild<QSocketNotifier *>();
+    QVERIFY(notifier);
+    QSignalSpy told(&watcher, &WallClockWatcher::clockSet);
+    if (afterClockSet) {
+        if (const int error = stepClockForthAndBack(); error == EPERM)
+            QSKIP("setting the clock needs CAP_SYS_TIME");
+        else
+            QVERIFY2(error == 0, strerror(error));
+        QTRY_VERIFY(told.count() >= 1);
+        QCoreApplication::processEvents();
+    }
+    const qsizetype toldBefore = told.count();
+    QEvent wakeUp(QEvent::SockAct);
+    QCoreApplication::sendEvent(notifier, &wakeUp);
+    QCOMPARE(told.count(), toldBefore);
 }
 
 QTEST_GUILESS_MAIN(TestWallClockWatcher)

@@ -45,6 +45,34 @@ QStringList netWmStates(QWidget *window)
     }
     return names;
 }
+
+// The 32-bit values of the window's property `name`, whatever its type; "format N" first where
+// the server holds them in N-bit units instead.
+QStringList property32(QWidget *window, const QByteArray &name)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(
+            x11, xcb_intern_atom(x11, false, uint16_t(name.size()), name.constData()), nullptr),
+        &free);
+    if (!atom)
+        return {QStringLiteral("no atom")};
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> property(
+        xcb_get_property_reply(x11,
+                               xcb_get_property(x11, false, xcb_window_t(window->winId()),
+                                                atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+                               nullptr),
+        &free);
+    if (!property || property->type == XCB_ATOM_NONE)
+        return {QStringLiteral("no property")};
+    if (property->format != 32)
+        return {QStringLiteral("format %1").arg(property->format)};
+    const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
+    QStringList listed;
+    for (int i = 0; i < xcb_get_property_value_length(property.get()) / 4; ++i)
+        listed << QString::number(values[i]);
+    return listed;
+}
 #endif
 
 } // namespace
@@ -59,6 +87,7 @@ private slots:
     void eachPropertyTakesEffectWhenSetLast_data();
     void eachPropertyTakesEffectWhenSetLast();
     void outOfTheTaskBarIsToldAndNothingMore();
+    void framelessOffersOnlyClosing();
 };
 
 void TestWindowFlags::eachPropertyTakesEffectWhenSetLast_data()
@@ -109,6 +138,24 @@ void TestWindowFlags::outOfTheTaskBarIsToldAndNothingMore()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(netWmStates(&form),
              (QStringList{"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}));
+#else
+    QSKIP("X11 only");
+#endif
+}
+
+// A frameless form asks the window manager, through the Motif hints that window managers still
+// read, for no frame and no function but closing: no move, no resize.
+void TestWindowFlags::framelessOffersOnlyClosing()
+{
+#if QT_CONFIG(xcb)
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("reads the window's hints on an X server: tst_windowflags_x11 runs it on one");
+    TForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // flags: functions (1) and decorations (2) given; functions: close (32) alone; decorations:
+    // none; input mode and status: none.
+    QCOMPARE(property32(&form, "_MOTIF_WM_HINTS"), (QStringList{"3", "32", "0", "0", "0"}));
 #else
     QSKIP("X11 only");
 #endif
