@@ -187,6 +187,8 @@ private slots:
     void grid();
     void everythingFitsAtWidgetSize_data();
     void everythingFitsAtWidgetSize();
+    void withoutWeekNumbersTheDaysTakeTheWidth_data();
+    void withoutWeekNumbersTheDaysTakeTheWidth();
     void longestHeadingFitsBetweenTheArrows();
     void arrowsPageMonthsAndKeepTheSelection();
     void clickOnADayOfAnotherMonthSelectsIt();
@@ -194,15 +196,23 @@ private slots:
     void navigation();
     void wheelPagesOncePerWholeStep_data();
     void wheelPagesOncePerWholeStep();
+    void wheelTurnsTheCalendarDoesNotUseGoOn_data();
+    void wheelTurnsTheCalendarDoesNotUseGoOn();
+    void aNewCalendarSelectsToday();
     void keysMoveTheSelectionOnceClicked();
     void selectionShowsInThePicture();
     void linesInTheMidColourSetThePartsApart_data();
     void linesInTheMidColourSetThePartsApart();
     void headingBandSpansTheWidth();
+    void weekNumbersAreInThePlaceholderColour();
     void headingIsTheMonthInBold();
+    void arrowsAreSmoothAndCentredInTheirSquares_data();
+    void arrowsAreSmoothAndCentredInTheirSquares();
     void aNewSelectionInTheSameMonthIsRepainted();
-    void aNewFontLocaleOrDirectionIsRepainted_data();
-    void aNewFontLocaleOrDirectionIsRepainted();
+    void aNewFontOrLocaleIsLaidOutAfresh_data();
+    void aNewFontOrLocaleIsLaidOutAfresh();
+    void aChangeOnTheScreenIsRepainted_data();
+    void aChangeOnTheScreenIsRepainted();
     void todayIsMarkedAndReadable_data();
     void todayIsMarkedAndReadable();
     void namesAndTodaysFrameReadInEveryPalette_data();
@@ -220,6 +230,8 @@ private slots:
     void everyScriptInItsDirectionDigitsAndOrder();
     void dayNamesFitTheirColumnsNearlyAsLargeAsTheyCan_data();
     void dayNamesFitTheirColumnsNearlyAsLargeAsTheyCan();
+    void shortNamesAreKeptDownToSevenPoints_data();
+    void shortNamesAreKeptDownToSevenPoints();
     void weekNumbersAreSmallerWhateverTheFontIsSizedIn_data();
     void weekNumbersAreSmallerWhateverTheFontIsSizedIn();
     void weekNumbersAndDayNamesLookAsInTheirFonts_data();
@@ -320,6 +332,29 @@ void TestMonthCalendar::everythingFitsAtWidgetSize()
     QCOMPARE(calendar->cellRect(TCalendar::Rows - 1, 0).bottom(), area.bottom());
 }
 
+void TestMonthCalendar::withoutWeekNumbersTheDaysTakeTheWidth_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+// Seven columns of 28 pixels, edge to edge, with no pixel left over.
+void TestMonthCalendar::withoutWeekNumbersTheDaysTakeTheWidth()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    calendar->setLayoutDirection(direction);
+    calendar->setDisplaySettings(AllSettings & ~TCalendar::dsShowWeekNumbers);
+    calendar->resize(7 * 28, 160);
+    QRect days;
+    for (int column = 0; column < TCalendar::Columns; ++column) {
+        QCOMPARE(calendar->cellRect(0, column).width(), 28);
+        days |= calendar->cellRect(0, column);
+    }
+    QCOMPARE(days.left(), 0);
+    QCOMPARE(days.right(), calendar->width() - 1);
+}
+
 void TestMonthCalendar::longestHeadingFitsBetweenTheArrows()
 {
     QFont bold = calendar->font();
@@ -405,6 +440,32 @@ void TestMonthCalendar::linesInTheMidColourSetThePartsApart()
         QCOMPARE(image.pixel(x, y), mid);
 }
 
+void TestMonthCalendar::weekNumbersAreInThePlaceholderColour()
+{
+    QPalette palette = inkOnPaper();
+    palette.setColor(QPalette::PlaceholderText, QColor(0x20, 0x60, 0xa0));
+    // What a painter on the widget starts with.
+    palette.setColor(QPalette::WindowText, QColor(0xa0, 0x20, 0x60));
+    calendar->setPalette(palette);
+    const QImage image = calendar->grab().toImage();
+    for (int row = 0; row < TCalendar::Rows; ++row) {
+        const QRect numbers = calendar->weekNumberRect(row).adjusted(0, 0, -1, 0);
+        // Antialiased ink blends the pen with the white paper: blue stays the lightest, red the
+        // darkest, as in the placeholder's colour.
+        int ink = 0;
+        for (int y = numbers.top(); y <= numbers.bottom(); ++y)
+            for (int x = numbers.left(); x <= numbers.right(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (pixel == qRgb(255, 255, 255))
+                    continue;
+                ++ink;
+                QVERIFY2(qRed(pixel) <= qGreen(pixel) && qGreen(pixel) <= qBlue(pixel),
+                         qPrintable(QColor(pixel).name()));
+            }
+        QVERIFY(ink > 0);
+    }
+}
+
 void TestMonthCalendar::headingBandSpansTheWidth()
 {
     QPalette palette = inkOnPaper();
@@ -437,6 +498,77 @@ void TestMonthCalendar::headingIsTheMonthInBold()
     QCOMPARE(painted.copy(between), expected.copy(between));
 }
 
+void TestMonthCalendar::arrowsAreSmoothAndCentredInTheirSquares_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("application font") << 0;
+    // Large enough that a misplaced corner moves the arrow by more than a pixel.
+    QTest::newRow("large font") << 60;
+}
+
+void TestMonthCalendar::arrowsAreSmoothAndCentredInTheirSquares()
+{
+    QFETCH(int, pixelSize);
+    if (pixelSize > 0) {
+        QFont font = calendar->font();
+        font.setPixelSize(pixelSize);
+        calendar->setFont(font);
+        calendar->resize(800, 900);
+    }
+    calendar->setPalette(inkOnPaper());
+    const QImage image = calendar->grab().toImage();
+    for (const QRect &square : {calendar->previousMonthRect(), calendar->nextMonthRect()}) {
+        QRect ink;
+        bool smooth = false;
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x) {
+                if (!isInk(image, x, y))
+                    continue;
+                ink |= QRect(x, y, 1, 1);
+                smooth |= image.pixel(x, y) != qRgb(0, 0, 0);
+            }
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(smooth, "the arrow's edges are not antialiased");
+        const QPointF middle = QRectF(square).center();
+        const QPointF inkMiddle = QRectF(ink).center();
+        QVERIFY2(std::abs(inkMiddle.x() - middle.x()) <= 0.5 &&
+                     std::abs(inkMiddle.y() - middle.y()) <= 0.5,
+                 qPrintable(QStringLiteral("ink centred at %1, %2 in a square centred at %3, %4")
+                                .arg(inkMiddle.x())
+                                .arg(inkMiddle.y())
+                                .arg(middle.x())
+                                .arg(middle.y())));
+        // An arrow is the same above and below its point, but for the rasteriser's rounding.
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x) {
+                const int above = qGray(image.pixel(x, y));
+                const int below = qGray(image.pixel(x, ink.top() + ink.bottom() - y));
+                QVERIFY2(std::abs(above - below) <= 8,
+                         qPrintable(QStringLiteral("%1 against %2 at %3, %4")
+                                        .arg(above)
+                                        .arg(below)
+                                        .arg(x)
+                                        .arg(y)));
+            }
+    }
+
+    // Right to left, each arrow is its left-to-right self seen in a mirror.
+    const QRect previousSquare = calendar->previousMonthRect();
+    const QRect nextSquare = calendar->nextMonthRect();
+    const QImage previous = image.copy(previousSquare);
+    const QImage next = image.copy(nextSquare);
+    calendar->setLayoutDirection(Qt::RightToLeft);
+    const QImage mirrored = calendar->grab().toImage().mirrored(true, false);
+    const QImage previousMirrored = mirrored.copy(previousSquare);
+    const QImage nextMirrored = mirrored.copy(nextSquare);
+    for (int y = 0; y < previous.height(); ++y)
+        for (int x = 0; x < previous.width(); ++x) {
+            QVERIFY(std::abs(qGray(previous.pixel(x, y)) - qGray(previousMirrored.pixel(x, y))) <=
+                    8);
+            QVERIFY(std::abs(qGray(next.pixel(x, y)) - qGray(nextMirrored.pixel(x, y))) <= 8);
+        }
+}
+
 void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted()
 {
     calendar->show();
@@ -448,16 +580,64 @@ void TestMonthCalendar::aNewSelectionInTheSameMonthIsRepainted()
     QTRY_VERIFY(counter.paints > 0);
 }
 
-void TestMonthCalendar::aNewFontLocaleOrDirectionIsRepainted_data()
+void TestMonthCalendar::aNewFontOrLocaleIsLaidOutAfresh_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QLocale>("locale");
+    QFont larger = QApplication::font();
+    larger.setPointSizeF(larger.pointSizeF() + 4);
+    QTest::newRow("a larger font") << larger << QLocale::c();
+    QFont pixels = QApplication::font();
+    pixels.setPixelSize(10);
+    QTest::newRow("a font in pixels") << pixels << QLocale::c();
+    QTest::newRow("Arabic") << QApplication::font() << QLocale(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("Ukrainian") << QApplication::font()
+                               << QLocale(QLocale::Ukrainian, QLocale::Ukraine);
+}
+
+// A calendar laid out once and then given a new font or locale looks as one made with them.
+void TestMonthCalendar::aNewFontOrLocaleIsLaidOutAfresh()
+{
+    QFETCH(QFont, font);
+    QFETCH(QLocale, locale);
+    // Laid out before each change.
+    calendar->setLocale(QLocale::c());
+    QVERIFY(calendar->cellRect(0, 0).isValid());
+    calendar->setFont(font);
+    QVERIFY(calendar->cellRect(0, 0).isValid());
+    calendar->setLocale(locale);
+
+    TCalendar fresh;
+    fresh.setFont(font);
+    fresh.setLocale(locale);
+    fresh.resize(calendar->size());
+    fresh.setDisplaySettings(calendar->displaySettings());
+    QCOMPARE(calendar->headingRect(), fresh.headingRect());
+    QCOMPARE(calendar->dayNameFont(), fresh.dayNameFont());
+    QCOMPARE(calendar->weekNumberFont(), fresh.weekNumberFont());
+    for (int column = 0; column < TCalendar::Columns; ++column) {
+        QCOMPARE(calendar->dayNameRect(column), fresh.dayNameRect(column));
+        QCOMPARE(calendar->dayNameText(column), fresh.dayNameText(column));
+    }
+    for (int row = 0; row < TCalendar::Rows; ++row) {
+        QCOMPARE(calendar->weekNumberRect(row), fresh.weekNumberRect(row));
+        QCOMPARE(calendar->cellRect(row, 0), fresh.cellRect(row, 0));
+    }
+}
+
+void TestMonthCalendar::aChangeOnTheScreenIsRepainted_data()
 {
     QTest::addColumn<QString>("change");
     QTest::newRow("font") << "font";
     QTest::newRow("locale") << "locale";
     QTest::newRow("layout direction") << "direction";
+    QTest::newRow("display settings") << "settings";
+    QTest::newRow("a clock with another today") << "clock";
+    QTest::newRow("the next month") << "month";
 }
 
-// As the desktop's settings change them while the calendar is on the screen.
-void TestMonthCalendar::aNewFontLocaleOrDirectionIsRepainted()
+// As the desktop's settings, the clock or the user change it while the calendar is on the screen.
+void TestMonthCalendar::aChangeOnTheScreenIsRepainted()
 {
     QFETCH(QString, change);
     calendar->show();
@@ -470,6 +650,13 @@ void TestMonthCalendar::aNewFontLocaleOrDirectionIsRepainted()
         calendar->setFont(larger);
     } else if (change == QLatin1String("locale")) {
         calendar->setLocale(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
+    } else if (change == QLatin1String("settings")) {
+        calendar->setDisplaySettings(AllSettings & ~TCalendar::dsShowWeekNumbers);
+    } else if (change == QLatin1String("month")) {
+        calendar->showNextMonth();
+    } else if (change == QLatin1String("clock")) {
+        clock.now = QDateTime(QDate(2011, 1, 12), QTime(10, 0));
+        calendar->setDayClock(new DayClock(nullptr, clock.function()));
     } else {
         calendar->setLayoutDirection(Qt::RightToLeft);
     }
@@ -574,6 +761,9 @@ void TestMonthCalendar::wheelPagesOncePerWholeStep_data()
     QTest::newRow("two steps at once") << QList<int>{-240} << 2;
     QTest::newRow("a turn drops the half step before it") << QList<int>{60, -60, -60} << 1;
     QTest::newRow("back and forth pages nothing") << QList<int>{60, -60, 60, -60} << 0;
+    QTest::newRow("the smallest part of a step goes on the way before")
+        << QList<int>{60, 1, 59} << -1;
+    QTest::newRow("a turn drops even the smallest part of a step") << QList<int>{1, -60, -60} << 1;
 }
 
 void TestMonthCalendar::wheelPagesOncePerWholeStep()
@@ -584,6 +774,41 @@ void TestMonthCalendar::wheelPagesOncePerWholeStep()
     for (int angle : angles)
         sendWheel(calendar, angle);
     QCOMPARE(calendar->shownMonth(), QDate(2011, 6, 1).addMonths(months));
+}
+
+void TestMonthCalendar::wheelTurnsTheCalendarDoesNotUseGoOn_data()
+{
+    QTest::addColumn<QPoint>("angle");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("months");
+    QTest::newRow("a step down") << QPoint(0, -120) << true << 1;
+    // Kept towards the next step.
+    QTest::newRow("the smallest part of a step up") << QPoint(0, 1) << true << 0;
+    // Sideways: for a scrolling parent.
+    QTest::newRow("sideways") << QPoint(120, 0) << false << 0;
+}
+
+void TestMonthCalendar::wheelTurnsTheCalendarDoesNotUseGoOn()
+{
+    QFETCH(QPoint, angle);
+    QFETCH(bool, accepted);
+    QFETCH(int, months);
+    const QPointF at = calendar->cellRect(2, 2).center();
+    QWheelEvent event(at, calendar->mapToGlobal(at), {}, angle, Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
+    // As Qt hands a wheel event on: a widget that wants it accepts it.
+    event.ignore();
+    QCoreApplication::sendEvent(calendar, &event);
+    QCOMPARE(event.isAccepted(), accepted);
+    QCOMPARE(calendar->shownMonth(), QDate(2011, 1, 1).addMonths(months));
+}
+
+void TestMonthCalendar::aNewCalendarSelectsToday()
+{
+    const TCalendar fresh;
+    QVERIFY(fresh.today().isValid());
+    QCOMPARE(fresh.dateTime(), fresh.today());
+    QCOMPARE(fresh.shownMonth(), QDate(fresh.today().year(), fresh.today().month(), 1));
 }
 
 void TestMonthCalendar::todayIsMarkedAndReadable_data()
@@ -828,6 +1053,8 @@ void TestMonthCalendar::midnightTimerIsSingleShotUntilMidnight()
     QVERIFY(timers[0]->isActive());
     QVERIFY(timers[0]->isSingleShot());
     QCOMPARE(timers[0]->interval(), msecs);
+    // A coarse timer may fire up to 5 % early: minutes before midnight on a wait of hours.
+    QCOMPARE(timers[0]->timerType(), Qt::PreciseTimer);
 }
 
 void TestMonthCalendar::todayMovesAtMidnight()
@@ -1101,6 +1328,53 @@ void TestMonthCalendar::dayNamesFitTheirColumnsNearlyAsLargeAsTheyCan()
     }
 }
 
+void TestMonthCalendar::shortNamesAreKeptDownToSevenPoints_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("localeName");
+    for (const char *family : {"DejaVu Sans", "Noto Sans"})
+        for (const char *name : {"C", "de_DE"})
+            QTest::addRow("%s, %s", family, name) << family << name;
+}
+
+// Across the widths where the short names need a size between 7 and 8 points, they stay short
+// while they fit at 7 points with a pixel to spare on each side for rounded metrics.
+void TestMonthCalendar::shortNamesAreKeptDownToSevenPoints()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, localeName);
+    if (!missingFace({family}).isEmpty())
+        QSKIP(qPrintable(QStringLiteral("not installed: the font ") + family));
+    QFont font = QApplication::font();
+    font.setFamily(family);
+    font.setPointSizeF(9);
+    const QLocale locale(localeName);
+    calendar->setFont(font);
+    calendar->setLocale(locale);
+    const QStringList shortNames = namesOfTheWeek(locale, QLocale::ShortFormat);
+    QFont seven = font;
+    seven.setPointSizeF(7);
+    QFont eight = font;
+    eight.setPointSizeF(8);
+    // Shown, so that each new size reaches the calendar at once.
+    calendar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(calendar));
+    int belowEight = 0;
+    for (int width = 100; width <= 200; width += 2) {
+        calendar->resize(width, 160);
+        const int room = calendar->dayNameRect(0).width() - 2;
+        if (!fitsCentred(seven, shortNames, room - 2))
+            continue;
+        QStringList shown;
+        for (int column = 0; column < TCalendar::Columns; ++column)
+            shown << calendar->dayNameText(column);
+        QVERIFY2(shown == shortNames,
+                 qPrintable(QStringLiteral("%1 px: ").arg(width) + shown.join(QLatin1Char(' '))));
+        belowEight += !fitsCentred(eight, shortNames, room);
+    }
+    QVERIFY(belowEight > 0);
+}
+
 void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn_data()
 {
     QTest::addColumn<QFont>("font");
@@ -1112,6 +1386,8 @@ void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn_data()
     QTest::newRow("pixels") << pixels;
     pixels.setPixelSize(20);
     QTest::newRow("large pixels") << pixels;
+    pixels.setPixelSize(1);
+    QTest::newRow("the smallest pixel size") << pixels;
 }
 
 void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn()
@@ -1120,7 +1396,8 @@ void TestMonthCalendar::weekNumbersAreSmallerWhateverTheFontIsSizedIn()
     calendar->setFont(font);
     const int days = QFontInfo(font).pixelSize();
     const int weeks = QFontInfo(calendar->weekNumberFont()).pixelSize();
-    QVERIFY2(weeks < days && std::abs(weeks - 0.85 * days) <= 1,
+    // Smaller, or as small as a font can be.
+    QVERIFY2((weeks < days || weeks == 1) && std::abs(weeks - 0.85 * days) <= 1,
              qPrintable(QStringLiteral("%1 px against %2 px").arg(weeks).arg(days)));
 }
 
@@ -1177,6 +1454,14 @@ void TestMonthCalendar::weekNumbersAndDayNamesLookAsInTheirFonts()
                     area.top() + (area.height() - line.height()) / 2 - line.top()),
             texts[column]);
     }
+    // The days in the calendar's own font, whatever font the week numbers were drawn in; the
+    // selected day is left out, drawn on the fill.
+    painter.setFont(calendar->font());
+    for (int row = 0; row < TCalendar::Rows; ++row)
+        for (int column = 0; column < TCalendar::Columns; ++column)
+            if (calendar->dateAt(row, column) != calendar->dateTime())
+                painter.drawText(calendar->cellRect(row, column), Qt::AlignCenter,
+                                 calendar->dayText(row, column));
     painter.end();
 
     QStringList problems;
@@ -1192,6 +1477,11 @@ void TestMonthCalendar::weekNumbersAndDayNamesLookAsInTheirFonts()
         // Its last pixel row is the line under the names.
         compare(calendar->dayNameRect(column).adjusted(0, 0, 0, -1),
                 QStringLiteral("day name %1").arg(column));
+    for (int row = 0; row < TCalendar::Rows; ++row)
+        for (int column = 0; column < TCalendar::Columns; ++column)
+            if (calendar->dateAt(row, column) != calendar->dateTime())
+                compare(calendar->cellRect(row, column),
+                        QStringLiteral("day %1").arg(calendar->dayText(row, column)));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
 
