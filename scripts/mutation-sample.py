@@ -94,6 +94,9 @@ def candidates(top):
     return found
 
 
+ADDING_WORKTREES = threading.Lock()
+
+
 def run(command, cwd, timeout=None, env=None):
     return subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           text=True, timeout=timeout, env=env)
@@ -129,13 +132,17 @@ class Worker:
                         TMPDIR=os.path.join(home, "tmp"))
         for folder in ("runtime", "cache", "tmp"):
             os.makedirs(os.path.join(home, folder), mode=0o700, exist_ok=True)
-        if not os.path.isdir(self.tree):
-            run(["git", "worktree", "add", "--detach", self.tree, "HEAD"], top).check_returncode()
+        # git takes a lock of its own to add a worktree, so they are added one at a time.
+        with ADDING_WORKTREES:
+            if not os.path.isdir(self.tree):
+                run(["git", "worktree", "add", "--detach", self.tree, "HEAD"],
+                    top).check_returncode()
         run(["cmake", "-S", self.tree, "-B", self.build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo"],
             top).check_returncode()
         built = self.compile()
         if built.returncode != 0:
-            sys.exit("the unchanged tree does not build:\n" + built.stdout[-3000:])
+            print("the unchanged tree does not build:\n" + built.stdout[-3000:], file=sys.stderr)
+            sys.exit(1)
 
     def compile(self):
         return run(["cmake", "--build", self.build, "--parallel", self.cores], self.top)
@@ -221,7 +228,19 @@ def main():
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     work = arguments.work or tempfile.mkdtemp(prefix="quendra-mutants-")
     cores = max(1, os.cpu_count() // arguments.jobs)
-    workers = [Worker(top, work, number, cores) for number in range(arguments.jobs)]
+    # The trees are built side by side too.
+    workers = [None] * arguments.jobs
+
+    def make(number):
+        workers[number] = Worker(top, work, number, cores)
+
+    builders = [threading.Thread(target=make, args=(number,)) for number in range(arguments.jobs)]
+    for builder in builders:
+        builder.start()
+    for builder in builders:
+        builder.join()
+    if None in workers:
+        sys.exit("a scratch tree could not be made")
 
     pool = candidates(workers[0].tree)
     random.Random(arguments.seed).shuffle(pool)

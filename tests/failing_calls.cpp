@@ -40,6 +40,15 @@ bool failsOpening(int flags)
     return (flags & O_DIRECTORY) && (flags & O_TMPFILE) != O_TMPFILE && fails("open");
 }
 
+using OpenCall = int (*)(const char *, int, ...);
+
+// Fails the open where asked to, or passes it on with its mode when the flags say it has one.
+int openOrFail(OpenCall next, const char *path, int flags, va_list arguments)
+{
+    const mode_t mode = needsMode(flags) ? va_arg(arguments, mode_t) : 0;
+    return failsOpening(flags) ? -1 : next(path, flags, mode);
+}
+
 } // namespace
 
 extern "C" {
@@ -63,28 +72,22 @@ int fsync(int fd)
 
 int open(const char *path, int flags, ...)
 {
-    static const auto next = real<int (*)(const char *, int, ...)>("open");
-    mode_t mode = 0;
-    if (needsMode(flags)) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
-    return failsOpening(flags) ? -1 : next(path, flags, mode);
+    static const auto next = real<OpenCall>("open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const int fd = openOrFail(next, path, flags, arguments);
+    va_end(arguments);
+    return fd;
 }
 
 int open64(const char *path, int flags, ...)
 {
-    static const auto next = real<int (*)(const char *, int, ...)>("open64");
-    mode_t mode = 0;
-    if (needsMode(flags)) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = va_arg(arguments, mode_t);
-        va_end(arguments);
-    }
-    return failsOpening(flags) ? -1 : next(path, flags, mode);
+    static const auto next = real<OpenCall>("open64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const int fd = openOrFail(next, path, flags, arguments);
+    va_end(arguments);
+    return fd;
 }
 
 int rename(const char *from, const char *to)

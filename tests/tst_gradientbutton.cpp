@@ -115,6 +115,20 @@ void sendEnter(QWidget &w)
     QCoreApplication::sendEvent(&w, &enter);
 }
 
+// A button in a shown window of its own, at the same place each time.
+struct ButtonInWindow {
+    QWidget window;
+    TBGRAButton *button = new TBGRAButton(&window);
+
+    bool exposed()
+    {
+        window.resize(100, 60);
+        button->setGeometry(10, 10, 25, 25);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+};
+
 } // namespace
 
 class TestGradientButton : public QObject
@@ -551,12 +565,10 @@ void TestGradientButton::aChangeOfBodyRepaints()
 {
     QFETCH(QString, steps);
     QFETCH(QString, states);
-    QWidget window;
-    window.resize(100, 60);
-    auto *button = new TBGRAButton(&window);
-    button->setGeometry(10, 10, 25, 25);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ButtonInWindow placed;
+    QVERIFY(placed.exposed());
+    QWidget &window = placed.window;
+    TBGRAButton *button = placed.button;
     // The real pointer stays off the button, so that only the steps move it.
     QTest::mouseMove(&window, QPoint(80, 50));
     PaintCount paints(button);
@@ -590,12 +602,10 @@ void TestGradientButton::aChangeOfBodyRepaints()
 
 void TestGradientButton::realMouseDrivesTheStates()
 {
-    QWidget window;
-    window.resize(100, 60);
-    auto *button = new TBGRAButton(&window);
-    button->setGeometry(10, 10, 25, 25);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ButtonInWindow placed;
+    QVERIFY(placed.exposed());
+    QWidget &window = placed.window;
+    TBGRAButton *button = placed.button;
     QSignalSpy clicks(button, &TBGRAButton::clicked);
 
     QTest::mouseMove(&window, QPoint(20, 20));
@@ -689,12 +699,10 @@ void TestGradientButton::neverTakesFocus()
 // is shown again. The button comes back unlit, in one paint.
 void TestGradientButton::shownAgainPaintsOnce()
 {
-    QWidget window;
-    window.resize(100, 60);
-    auto *button = new TBGRAButton(&window);
-    button->setGeometry(10, 10, 25, 25);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ButtonInWindow placed;
+    QVERIFY(placed.exposed());
+    QWidget &window = placed.window;
+    TBGRAButton *button = placed.button;
     // The real pointer stays off the button, so that only the late leave is in play.
     QTest::mouseMove(&window, QPoint(80, 50));
     sendEnter(*button);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChildProcess.h"
 #include "ProcessState.h"
 
+#include <QHash>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -11,7 +13,6 @@
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,44 +109,17 @@ public:
 
     explicit Subject(Kind kind) : m_kind(kind)
     {
-        if (kind == Self || kind == First || kind == NoPid || kind == NegativePid)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            // The name a command may have: its state follows the last parenthesis, not this one.
-            if (kind == StoppedWithOddName)
-                ::prctl(PR_SET_NAME, "x) R (y", 0, 0, 0);
-            if (kind == Stopped || kind == StoppedWithOddName)
-                std::raise(SIGSTOP);
-            if (kind == Sleeping)
-                ::pause();
-            ::_exit(0);
-        }
-        if (m_pid < 0)
-            return;
-        siginfo_t info{};
-        if (kind == Stopped || kind == StoppedWithOddName)
-            m_ready = ::waitid(P_PID, id_t(m_pid), &info, WSTOPPED | WNOWAIT) == 0;
-        else if (kind == Zombie)
-            m_ready = ::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOWAIT) == 0;
-        else if (kind == Reaped)
-            m_ready = ::waitpid(m_pid, nullptr, 0) == m_pid;
-        else
-            m_ready = true; // running or asleep in pause(): both are a process that runs
-    }
-    ~Subject()
-    {
-        if (m_pid > 0 && m_kind != Reaped) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
+        static const QHash<Kind, ChildProcess::State> states{
+            {Sleeping, ChildProcess::Sleeping},
+            {Stopped, ChildProcess::Stopped},
+            {StoppedWithOddName, ChildProcess::StoppedWithOddName},
+            {Zombie, ChildProcess::Zombie},
+            {Reaped, ChildProcess::Reaped}};
+        if (states.contains(kind))
+            m_child.emplace(states.value(kind));
     }
 
-    bool ready() const
-    {
-        return m_kind == Self || m_kind == First || m_kind == NoPid || m_kind == NegativePid ||
-               m_ready;
-    }
+    bool ready() const { return !m_child || m_child->ready(); }
     pid_t pid() const
     {
         switch (m_kind) {
@@ -158,14 +132,13 @@ public:
         case NegativePid:
             return -1;
         default:
-            return m_pid;
+            return m_child->pid();
         }
     }
 
 private:
     Kind m_kind;
-    pid_t m_pid = -1;
-    bool m_ready = false;
+    std::optional<ChildProcess> m_child;
 };
 
 // What a process saw in a mount namespace of its own, with a /proc of the test's making.

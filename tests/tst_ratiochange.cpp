@@ -36,42 +36,38 @@ void TestRatioChange::cleanup()
     QHighDpiScaling::setGlobalFactor(1);
 }
 
-void TestRatioChange::buttonDrawnAgainForANewRatio()
+// The widget drawn at ratio 1, then drawn again after the ratio became 2, against a widget set
+// up the same way only at 2.
+template <class Widget, class SetUp> void drawnAgainForANewRatio(SetUp setUp)
 {
-    auto setUp = [](TBGRAButton &button) {
-        button.setCaption(QStringLiteral("ОК"));
-        button.setGlyph(QStringLiteral(":/resources/exit.svg"));
-        button.resize(60, 25);
-    };
-    TBGRAButton button;
-    setUp(button);
-    const QImage atOne = rendered(button);
+    Widget widget;
+    setUp(widget);
+    const QImage atOne = rendered(widget);
     QHighDpiScaling::setGlobalFactor(2);
-    QCOMPARE(button.devicePixelRatioF(), 2.0);
-    TBGRAButton fresh;
+    QCOMPARE(widget.devicePixelRatioF(), 2.0);
+    Widget fresh;
     setUp(fresh);
     const QImage atTwo = rendered(fresh);
     QCOMPARE(atTwo.size(), atOne.size() * 2);
-    QCOMPARE(rendered(button), atTwo);
+    QCOMPARE(rendered(widget), atTwo);
+}
+
+void TestRatioChange::buttonDrawnAgainForANewRatio()
+{
+    drawnAgainForANewRatio<TBGRAButton>([](TBGRAButton &button) {
+        button.setCaption(QStringLiteral("ОК"));
+        button.setGlyph(QStringLiteral(":/resources/exit.svg"));
+        button.resize(60, 25);
+    });
 }
 
 void TestRatioChange::panelDrawnAgainForANewRatio()
 {
-    auto setUp = [](TBGRAPanel &panel) {
+    drawnAgainForANewRatio<TBGRAPanel>([](TBGRAPanel &panel) {
         panel.setGradientStartColor(Qt::red);
         panel.setGradientEndColor(Qt::green);
         panel.resize(40, 20);
-    };
-    TBGRAPanel panel;
-    setUp(panel);
-    const QImage atOne = rendered(panel);
-    QHighDpiScaling::setGlobalFactor(2);
-    QCOMPARE(panel.devicePixelRatioF(), 2.0);
-    TBGRAPanel fresh;
-    setUp(fresh);
-    const QImage atTwo = rendered(fresh);
-    QCOMPARE(atTwo.size(), atOne.size() * 2);
-    QCOMPARE(rendered(panel), atTwo);
+    });
 }
 
 QTEST_MAIN(TestRatioChange)

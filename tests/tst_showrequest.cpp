@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChildProcess.h"
 #include "ClosedInput.h"
 #include "OtherInstance.h"
 #include "ShowRequest.h"
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -107,30 +109,11 @@ public:
 
     explicit Holder(Kind kind) : m_kind(kind)
     {
-        if (kind != Gone && kind != Stopped)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            if (kind == Stopped)
-                std::raise(SIGSTOP);
-            ::_exit(0);
-        }
-        if (m_pid < 0)
-            return;
-        int status = 0;
-        m_ready = kind == Gone
-                      ? ::waitpid(m_pid, &status, 0) == m_pid
-                      : ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
-    }
-    ~Holder()
-    {
-        if (m_kind == Stopped && m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
+        if (kind == Gone || kind == Stopped)
+            m_child.emplace(kind == Gone ? ChildProcess::Reaped : ChildProcess::Stopped);
     }
 
-    bool ready() const { return (m_kind != Gone && m_kind != Stopped) || m_ready; }
+    bool ready() const { return !m_child || m_child->ready(); }
     pid_t pid() const
     {
         switch (m_kind) {
@@ -141,14 +124,13 @@ public:
         case Running:
             return ::getpid();
         default:
-            return m_pid;
+            return m_child->pid();
         }
     }
 
 private:
     Kind m_kind;
-    pid_t m_pid = -1;
-    bool m_ready = false;
+    std::optional<ChildProcess> m_child;
 };
 
 // An instance as an older or a quitting one may serve, in this process and so seen to run: it

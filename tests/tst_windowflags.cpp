@@ -15,25 +15,36 @@ Q_DECLARE_METATYPE(Qt::WindowFlags)
 namespace {
 
 #if QT_CONFIG(xcb)
-// The names of the states that the window lists for a window manager, in the order listed.
-QStringList netWmStates(QWidget *window)
+using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&free)>;
+
+// The window's property `name` as the server holds it, whatever its type; null where the
+// server does not answer.
+PropertyReply windowProperty(QWidget *window, const QByteArray &name)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const QByteArray name("_NET_WM_STATE");
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
         xcb_intern_atom_reply(
             x11, xcb_intern_atom(x11, false, uint16_t(name.size()), name.constData()), nullptr),
         &free);
     if (!atom)
-        return {QStringLiteral("no atom")};
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> property(
+        return PropertyReply(nullptr, &free);
+    return PropertyReply(
         xcb_get_property_reply(x11,
                                xcb_get_property(x11, false, xcb_window_t(window->winId()),
-                                                atom->atom, XCB_ATOM_ATOM, 0, 64),
+                                                atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
                                nullptr),
         &free);
+}
+
+// The names of the states that the window lists for a window manager, in the order listed.
+QStringList netWmStates(QWidget *window)
+{
+    const PropertyReply property = windowProperty(window, "_NET_WM_STATE");
     if (!property)
         return {QStringLiteral("no property")};
+    if (property->type != XCB_ATOM_NONE && property->type != XCB_ATOM_ATOM)
+        return {QStringLiteral("type %1").arg(property->type)};
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(property.get()));
     QStringList names;
     for (int i = 0; i < xcb_get_property_value_length(property.get()) / 4; ++i) {
@@ -50,19 +61,7 @@ QStringList netWmStates(QWidget *window)
 // the server holds them in N-bit units instead.
 QStringList property32(QWidget *window, const QByteArray &name)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
-        xcb_intern_atom_reply(
-            x11, xcb_intern_atom(x11, false, uint16_t(name.size()), name.constData()), nullptr),
-        &free);
-    if (!atom)
-        return {QStringLiteral("no atom")};
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> property(
-        xcb_get_property_reply(x11,
-                               xcb_get_property(x11, false, xcb_window_t(window->winId()),
-                                                atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-                               nullptr),
-        &free);
+    const PropertyReply property = windowProperty(window, name);
     if (!property || property->type == XCB_ATOM_NONE)
         return {QStringLiteral("no property")};
     if (property->format != 32)
