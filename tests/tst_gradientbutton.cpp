@@ -2,6 +2,7 @@
 #include "ButtonPainter.h"
 #include "ButtonStateMachine.h"
 #include "ExpectedGradient.h"
+#include "PaintCount.h"
 #include "SvgImage.h"
 #include "TBGRAButton.h"
 
@@ -47,22 +48,6 @@ QRect differenceBounds(const QImage &a, const QImage &b)
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
 }
-
-// Counts the paint events a widget gets.
-class PaintCount : public QObject
-{
-public:
-    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // The black letters of a caption placed with its top left corner at `at`, as they would be drawn
 // there in `font`, in the device pixels of `ratio`.

@@ -1,30 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExpectedGradient.h"
+#include "PaintCount.h"
 #include "PanelPainter.h"
 #include "StyleValues.h"
 #include "TBGRAPanel.h"
 
 #include <QTest>
-
-namespace {
-
-// Counts the paint events a widget gets.
-class PaintCount : public QObject
-{
-public:
-    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
-} // namespace
 
 class TestGradientPanel : public QObject
 {

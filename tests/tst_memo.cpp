@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PaintCount.h"
 #include "TMemo.h"
 
 #include <QFontMetrics>
@@ -6,25 +7,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
-
-namespace {
-
-// Counts the times its widget is painted.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-} // namespace
 
 class TestMemo : public QObject
 {
@@ -115,7 +97,7 @@ void TestMemo::everyChangeIsShown()
     memo.setPlainText(QStringLiteral("Memo1"));
     memo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
-    PaintCounter counter(&memo);
+    PaintCount counter(&memo);
     if (change == QLatin1String("set"))
         memo.setPlainText(QStringLiteral("Memo2"));
     else if (change == QLatin1String("\b"))
@@ -124,7 +106,7 @@ void TestMemo::everyChangeIsShown()
         QTest::keyClick(&memo, Qt::Key_Return);
     else
         QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, change, {});
-    QTRY_VERIFY(counter.paints > 0);
+    QTRY_VERIFY(counter.count > 0);
 }
 
 // On its base colour, in its text colour, cut two pixels inside each edge.

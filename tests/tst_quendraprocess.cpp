@@ -69,6 +69,17 @@ uint32_t topmostProcess(xcb_connection_t *x11)
 } // namespace
 #endif
 
+namespace {
+
+// Whether the process is stopped by a signal, as its state in /proc says.
+bool isStopped(const QProcess &process)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(process.processId()));
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains(") T ");
+}
+
+} // namespace
+
 // The built program, started as a session would start it: on the offscreen platform, with a
 // runtime folder and a temporary folder of its own.
 class TestQuendraProcess : public QObject
@@ -429,12 +440,7 @@ void TestQuendraProcess::laterStartWhileTheFirstIs()
     QProcess &first = *started.back();
     QVERIFY(waitUntilListening(first, path(runtime, "socket")));
     if (stopped) {
-        const QString stat = QStringLiteral("/proc/%1/stat").arg(first.processId());
-        const auto isStopped = [&] {
-            QFile file(stat);
-            return file.open(QIODevice::ReadOnly) && file.readAll().contains(") T ");
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(isStopped(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(isStopped(first), 15000);
     }
 
     started.push_back(start(environment));
@@ -498,12 +504,7 @@ void TestQuendraProcess::signalAtAnyMomentOfTheStart()
     started.push_back(std::move(process));
     QProcess &first = *started.back();
     QVERIFY(first.waitForStarted());
-    const QString stat = QStringLiteral("/proc/%1/stat").arg(first.processId());
-    const auto stopped = [&] {
-        QFile file(stat);
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains(") T ");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(stopped(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(isStopped(first), 15000);
 
     // Held while the program is stopped, and so taken at that very point once it goes on.
     QCOMPARE(::kill(pid_t(first.processId()), SIGTERM), 0);
@@ -535,12 +536,7 @@ void TestQuendraProcess::lockFileChangedWhileTakenIsTakenAgain()
     started.push_back(start(session));
     QProcess &first = *started.back();
     QVERIFY(first.waitForStarted());
-    const QString stat = QStringLiteral("/proc/%1/stat").arg(first.processId());
-    const auto stopped = [&] {
-        QFile file(stat);
-        return file.open(QIODevice::ReadOnly) && file.readAll().contains(") T ");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(stopped(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(isStopped(first), 15000);
 
     const QString lockPath = path(runtime, "lock");
     QVERIFY(QFile::remove(lockPath));

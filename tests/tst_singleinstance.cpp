@@ -95,7 +95,8 @@ class TestSingleInstance : public QObject
 private slots:
     void init();
     void secondStartAsksTheFirstToShow();
-    void socketIsPrivateToTheUser();
+    void filesArePrivateToTheUser_data();
+    void filesArePrivateToTheUser();
     void otherBytesChangeNothing_data();
     void otherBytesChangeNothing();
     void anyLockLeftBehindIsTakenOver_data();
@@ -111,7 +112,6 @@ private slots:
     void startLeavesNothingOpen();
     void takenOverSocketIsAskedOnceTheLockIsFree_data();
     void takenOverSocketIsAskedOnceTheLockIsFree();
-    void lockIsPrivateToTheUser();
     void brokenRuntimeFolderFallsBack_data();
     void brokenRuntimeFolderFallsBack();
     void withNoUsableFolderTheStartGoesOn();
@@ -175,14 +175,22 @@ void TestSingleInstance::secondStartAsksTheFirstToShow()
     secondStartIsHeardBy(first);
 }
 
-void TestSingleInstance::socketIsPrivateToTheUser()
+void TestSingleInstance::filesArePrivateToTheUser_data()
 {
+    QTest::addColumn<QByteArray>("kind");
+    QTest::newRow("socket") << QByteArray("socket");
+    QTest::newRow("lock") << QByteArray("lock");
+}
+
+void TestSingleInstance::filesArePrivateToTheUser()
+{
+    QFETCH(QByteArray, kind);
     SingleInstance first(folders());
     QVERIFY(runsFirst(first));
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    QVERIFY(QFileInfo::exists(runtimePath("socket")));
-    QCOMPARE(QFileInfo(runtimePath("socket")).permissions() & others, QFile::Permissions());
+    QVERIFY(QFileInfo::exists(runtimePath(kind.constData())));
+    QCOMPARE(QFileInfo(runtimePath(kind.constData())).permissions() & others, QFile::Permissions());
 }
 
 void TestSingleInstance::otherBytesChangeNothing_data()
@@ -449,16 +457,6 @@ void TestSingleInstance::takenOverSocketIsAskedOnceTheLockIsFree()
     // The one asked keeps its socket; the later start let its lock go again.
     QVERIFY(QFileInfo::exists(runtimePath("socket")));
     QVERIFY(!QFileInfo::exists(runtimePath("lock")));
-}
-
-void TestSingleInstance::lockIsPrivateToTheUser()
-{
-    SingleInstance first(folders());
-    QVERIFY(runsFirst(first));
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    QVERIFY(QFileInfo::exists(runtimePath("lock")));
-    QCOMPARE(QFileInfo(runtimePath("lock")).permissions() & others, QFile::Permissions());
 }
 
 void TestSingleInstance::brokenRuntimeFolderFallsBack_data()
