@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -39,6 +40,7 @@ public:
             if (!m_refused)
                 m_log.append(QStringLiteral("turned away"));
             m_refused = true;
+            ++m_refusals;
             connection.send(message.createErrorReply(QDBusError::UnknownObject,
                                                      QStringLiteral("not served yet")));
             return true;
@@ -63,6 +65,8 @@ public:
 
     QString introspect(const QString &) const override { return {}; }
 
+    int refusals() const { return m_refusals; }
+
 private:
     QStringList &m_log;
     const bool m_hostRegistered;
@@ -70,6 +74,7 @@ private:
     const int m_refusingMs;
     QElapsedTimer m_started;
     bool m_refused = false;
+    int m_refusals = 0;
 };
 
 // One watcher process: its connection, its object and its name, given up when it ends.
@@ -89,6 +94,7 @@ public:
 
     bool serving() const { return m_serving; }
     const QString &uniqueName() const { return m_uniqueName; }
+    int refusals() const { return m_watcher.refusals(); }
 
 private:
     const QString m_name;
@@ -126,6 +132,7 @@ private slots:
     void cleanup();
     void registersWithARestartedWatcher_data();
     void registersWithARestartedWatcher();
+    void givesUpOnAWatcherThatNeverServes();
 
 private:
     QProcess m_bus;
@@ -226,6 +233,27 @@ void TestStatusNotifierRenewal::registersWithARestartedWatcher()
     QCOMPARE(log, expected);
     // Every question's call is let go once it is answered.
     QVERIFY(renewal->findChildren<QDBusPendingCallWatcher *>().isEmpty());
+}
+
+// Fifty tries a tenth of a second apart, and then no more.
+void TestStatusNotifierRenewal::givesUpOnAWatcherThatNeverServes()
+{
+    QStringList log;
+    QObject owner;
+    auto first =
+        std::make_unique<WatcherProcess>(QStringLiteral("first watcher"), log, true, QStringList());
+    QVERIFY(first->serving());
+    new StatusNotifierRenewal(&owner);
+    settle(first->uniqueName());
+    first.reset();
+    WatcherProcess second(QStringLiteral("second watcher"), log, true, QStringList(),
+                          std::numeric_limits<int>::max());
+    QVERIFY(second.serving());
+    QTRY_COMPARE_WITH_TIMEOUT(second.refusals(), 50, 60000);
+    // Time for a fifty-first try to come, were there one.
+    QTest::qWait(500);
+    settle(second.uniqueName());
+    QCOMPARE(second.refusals(), 50);
 }
 
 QTEST_GUILESS_MAIN(TestStatusNotifierRenewal)

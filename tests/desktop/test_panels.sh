@@ -80,7 +80,10 @@ DESK_APP_ENV=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
 desk_start_program "$title_pattern" "$program" || desk_abort "the calendar window shows"
 win=$DESK_APP_WIN
 registered() { [[ $(watcher_get RegisteredStatusNotifierItems) == *StatusNotifierItem* ]]; }
-desk_check "the icon is registered with the panel's watcher" desk_wait_for 5 registered
+# The panel's own work, as its start is: on busy cores a shell with a software renderer takes
+# many times what it takes idle (6 to 25 s, seen with a build beside it).
+desk_check "the icon is registered with the panel's watcher" \
+    desk_wait_for "$DESK_START_TIMEOUT" registered
 
 # The first pixel of the picture's title bar in GNOME Shell's top bar, as "X Y".
 top_bar_icon() {
@@ -125,7 +128,7 @@ shows_icon() {
         done | grep -q found
 }
 shows_icon_in_its_area() { find_icon_area && shows_icon; }
-desk_check "the panel shows the icon" desk_wait_for 5 shows_icon_in_its_area
+desk_check "the panel shows the icon" desk_wait_for "$DESK_START_TIMEOUT" shows_icon_in_its_area
 
 unmapped() { [ "$(desk_map_state "$win")" = IsUnMapped ]; }
 mapped() { [ "$(desk_map_state "$win")" = IsViewable ]; }

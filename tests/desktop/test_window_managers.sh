@@ -93,7 +93,7 @@ helper_frame=$(desk_frame "$helper")
 # A click on the part of it that the calendar does not cover: it takes the focus and would come
 # to the front.
 desk_click 1350 750
-desk_check "the clicked ordinary window is active" desk_wait_for 3 active "$helper"
+desk_check "the clicked ordinary window is active" desk_wait_for "$DESK_TIMEOUT" active "$helper"
 desk_check_stacked_above "stacked above the clicked ordinary window" "$win" "$helper"
 desk_check_near "the hide button still shows over it" "$(desk_live_pixel "$hide_border_x" "$top")" \
     "$border" 0
