@@ -261,9 +261,11 @@ desk_work_area() {
         awk -F', ' '{ print $1, $2, $3, $4 }'
 }
 
+# With DESK_WM_STARTED set, the window manager is ready only once that file exists as well.
 desk__wm_ready() {
     ! desk__gone "$DESK_WM_PID" &&
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #' &&
+        { [ -z "${DESK_WM_STARTED:-}" ] || [ -e "$DESK_WM_STARTED" ]; }
 }
 
 # desk__launch_wm PROGRAM [OPTIONS...]: starts a window manager with its stock settings (never the
@@ -280,8 +282,15 @@ desk__launch_wm() {
     return 1
 }
 
-# Starts openbox and waits until it manages windows.
-desk_start_wm() { desk__launch_wm openbox --sm-disable; }
+# Starts openbox and waits until it manages windows. Openbox names its check window before its
+# start-up is over, and a window mapped in between (trayer's, say) can stay unmapped for good; the
+# command it runs once started tells when that time is past.
+desk_start_wm() {
+    local started=$DESK_TMP/openbox-started
+    rm -f "$started"
+    DESK_WM_STARTED=$started desk__launch_wm openbox --sm-disable \
+        --startup "touch $(printf '%q' "$started")"
+}
 
 # desk__visible_window PID CLASS: prints the first visible window of that class that PID shows.
 desk__visible_window() {
