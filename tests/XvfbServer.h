@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDir>
+#include "OpenDescriptors.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <unistd.h>
+#include <algorithm>
 
 // An X server of a test's own: Xvfb with one small screen, on a display number that it picks
 // itself among the free ones. Stopped when it goes.
@@ -51,16 +52,10 @@ public:
     // The sockets the server holds open: its clients' connections and its own listening ones.
     int sockets() const
     {
-        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(m_process.processId()));
-        int count = 0;
-        for (const QString &name : descriptors.entryList(QDir::Files | QDir::System)) {
-            char target[64] = {};
-            const QByteArray path = QFile::encodeName(descriptors.filePath(name));
-            if (::readlink(path.constData(), target, sizeof target - 1) > 0 &&
-                qstrncmp(target, "socket:", 7) == 0)
-                ++count;
-        }
-        return count;
+        const QByteArrayList targets = openDescriptorTargets(m_process.processId());
+        return int(std::count_if(targets.begin(), targets.end(), [](const QByteArray &target) {
+            return target.startsWith("socket:");
+        }));
     }
 
     // Ends it as a crash would (SIGKILL), without a word to its clients.

@@ -100,6 +100,12 @@ void sendEnter(QWidget &w)
     QCoreApplication::sendEvent(&w, &enter);
 }
 
+void sendLeave(QWidget &w)
+{
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&w, &leave);
+}
+
 // A button in a shown window of its own, at the same place each time.
 struct ButtonInWindow {
     QWidget window;
@@ -564,11 +570,9 @@ void TestGradientButton::aChangeOfBodyRepaints()
         case 'e':
             sendEnter(*button);
             break;
-        case 'l': {
-            QEvent leave(QEvent::Leave);
-            QCoreApplication::sendEvent(button, &leave);
+        case 'l':
+            sendLeave(*button);
             break;
-        }
         case 'p':
             QTest::mousePress(button, Qt::LeftButton, {}, QPoint(12, 12));
             break;
@@ -698,8 +702,7 @@ void TestGradientButton::shownAgainPaintsOnce()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(paints.count, 1);
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(button, &leave);
+    sendLeave(*button);
     QTest::qWait(50);
     QCOMPARE(paints.count, 1);
     QCOMPARE(button->state(), State::Normal);

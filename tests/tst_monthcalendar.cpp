@@ -196,8 +196,8 @@ private slots:
     void navigation();
     void wheelPagesOncePerWholeStep_data();
     void wheelPagesOncePerWholeStep();
-    void wheelTurnsTheCalendarDoesNotUseGoOn_data();
-    void wheelTurnsTheCalendarDoesNotUseGoOn();
+    void onlyAnUpOrDownWheelIsTaken_data();
+    void onlyAnUpOrDownWheelIsTaken();
     void aNewCalendarSelectsToday();
     void keysMoveTheSelectionOnceClicked();
     void selectionShowsInThePicture();
@@ -776,7 +776,7 @@ void TestMonthCalendar::wheelPagesOncePerWholeStep()
     QCOMPARE(calendar->shownMonth(), QDate(2011, 6, 1).addMonths(months));
 }
 
-void TestMonthCalendar::wheelTurnsTheCalendarDoesNotUseGoOn_data()
+void TestMonthCalendar::onlyAnUpOrDownWheelIsTaken_data()
 {
     QTest::addColumn<QPoint>("angle");
     QTest::addColumn<bool>("accepted");
@@ -788,7 +788,7 @@ void TestMonthCalendar::wheelTurnsTheCalendarDoesNotUseGoOn_data()
     QTest::newRow("sideways") << QPoint(120, 0) << false << 0;
 }
 
-void TestMonthCalendar::wheelTurnsTheCalendarDoesNotUseGoOn()
+void TestMonthCalendar::onlyAnUpOrDownWheelIsTaken()
 {
     QFETCH(QPoint, angle);
     QFETCH(bool, accepted);

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChildProcess.h"
+#include "ProcessOfKind.h"
 #include "ProcessState.h"
 
-#include <QHash>
 #include <QTemporaryFile>
 #include <QTest>
 
-#include <csignal>
 #include <optional>
 
 #include <fcntl.h>
@@ -91,56 +89,6 @@ int lockAndAsk(int fd, bool firstOfNamespace, Seen *seen)
     return WEXITSTATUS(status);
 }
 
-// A process of the kind a row asks about, ended and reaped when the row is done.
-class Subject
-{
-public:
-    enum Kind {
-        Self,
-        First,
-        Sleeping,
-        Stopped,
-        StoppedWithOddName,
-        Zombie,
-        Reaped,
-        NoPid,
-        NegativePid
-    };
-
-    explicit Subject(Kind kind) : m_kind(kind)
-    {
-        static const QHash<Kind, ChildProcess::State> states{
-            {Sleeping, ChildProcess::Sleeping},
-            {Stopped, ChildProcess::Stopped},
-            {StoppedWithOddName, ChildProcess::StoppedWithOddName},
-            {Zombie, ChildProcess::Zombie},
-            {Reaped, ChildProcess::Reaped}};
-        if (states.contains(kind))
-            m_child.emplace(states.value(kind));
-    }
-
-    bool ready() const { return !m_child || m_child->ready(); }
-    pid_t pid() const
-    {
-        switch (m_kind) {
-        case Self:
-            return ::getpid();
-        case First:
-            return 1;
-        case NoPid:
-            return 0;
-        case NegativePid:
-            return -1;
-        default:
-            return m_child->pid();
-        }
-    }
-
-private:
-    Kind m_kind;
-    std::optional<ChildProcess> m_child;
-};
-
 // What a process saw in a mount namespace of its own, with a /proc of the test's making.
 struct SeenWithoutProc {
     ProcessState parent = ProcessState::Running;
@@ -195,7 +143,7 @@ int askWithoutProc(int fd, SeenWithoutProc *seen, const std::optional<QByteArray
 
 } // namespace
 
-Q_DECLARE_METATYPE(Subject::Kind)
+Q_DECLARE_METATYPE(ProcessOfKind::Kind)
 Q_DECLARE_METATYPE(ProcessState)
 
 class TestProcessState : public QObject
@@ -216,26 +164,26 @@ private slots:
 
 void TestProcessState::stateIsRead_data()
 {
-    QTest::addColumn<Subject::Kind>("kind");
+    QTest::addColumn<ProcessOfKind::Kind>("kind");
     QTest::addColumn<ProcessState>("state");
-    QTest::newRow("this process") << Subject::Self << ProcessState::Running;
+    QTest::newRow("this process") << ProcessOfKind::Self << ProcessState::Running;
     // The machine's or the container's init, which never stops.
-    QTest::newRow("the first process") << Subject::First << ProcessState::Running;
-    QTest::newRow("one that sleeps") << Subject::Sleeping << ProcessState::Running;
-    QTest::newRow("stopped") << Subject::Stopped << ProcessState::Stopped;
+    QTest::newRow("the first process") << ProcessOfKind::First << ProcessState::Running;
+    QTest::newRow("one that sleeps") << ProcessOfKind::Sleeping << ProcessState::Running;
+    QTest::newRow("stopped") << ProcessOfKind::Stopped << ProcessState::Stopped;
     QTest::newRow("stopped, with parentheses in its name")
-        << Subject::StoppedWithOddName << ProcessState::Stopped;
-    QTest::newRow("ended, not yet reaped") << Subject::Zombie << ProcessState::Gone;
-    QTest::newRow("ended and reaped") << Subject::Reaped << ProcessState::Gone;
-    QTest::newRow("no process named") << Subject::NoPid << ProcessState::Unknown;
-    QTest::newRow("a negative id") << Subject::NegativePid << ProcessState::Unknown;
+        << ProcessOfKind::StoppedWithOddName << ProcessState::Stopped;
+    QTest::newRow("ended, not yet reaped") << ProcessOfKind::Zombie << ProcessState::Gone;
+    QTest::newRow("ended and reaped") << ProcessOfKind::Reaped << ProcessState::Gone;
+    QTest::newRow("no process named") << ProcessOfKind::NoPid << ProcessState::Unknown;
+    QTest::newRow("a negative id") << ProcessOfKind::NegativePid << ProcessState::Unknown;
 }
 
 void TestProcessState::stateIsRead()
 {
-    QFETCH(Subject::Kind, kind);
+    QFETCH(ProcessOfKind::Kind, kind);
     QFETCH(ProcessState, state);
-    const Subject subject(kind);
+    const ProcessOfKind subject(kind);
     QVERIFY(subject.ready());
     QCOMPARE(processState(subject.pid()), state);
 }

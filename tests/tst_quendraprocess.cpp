@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "LocalSocketAddress.h"
+#include "OpenDescriptors.h"
 #include "XvfbServer.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <poll.h>
@@ -22,25 +25,16 @@
 #include <unistd.h>
 
 #if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
+#include "XProperty.h"
 
 namespace {
-
-template <class T> using XReply = std::unique_ptr<T, decltype(&free)>;
 
 // The process that made the window, as the window says (_NET_WM_PID), or 0.
 uint32_t windowProcess(xcb_connection_t *x11, xcb_window_t window)
 {
-    const XReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(x11, xcb_intern_atom(x11, true, 11, "_NET_WM_PID"), nullptr), &free);
-    if (!atom)
-        return 0;
-    const XReply<xcb_get_property_reply_t> property(
-        xcb_get_property_reply(
-            x11, xcb_get_property(x11, false, window, atom->atom, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr),
-        &free);
-    if (!property || xcb_get_property_value_length(property.get()) != 4)
+    const XReply<xcb_get_property_reply_t> property = windowProperty(x11, window, "_NET_WM_PID");
+    if (!property || property->type != XCB_ATOM_CARDINAL ||
+        xcb_get_property_value_length(property.get()) != 4)
         return 0;
     return *static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
 }
@@ -377,12 +371,10 @@ void TestQuendraProcess::waylandSessionRunsOnX11()
     const int compositor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     QVERIFY(compositor >= 0);
     const auto closeCompositor = qScopeGuard([compositor] { ::close(compositor); });
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path,
-             QFile::encodeName(QDir(runtime).filePath(QStringLiteral("wayland-test"))).constData(),
-             sizeof address.sun_path);
-    QCOMPARE(::bind(compositor, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const std::optional<sockaddr_un> address = localSocketAddress(
+        QFile::encodeName(QDir(runtime).filePath(QStringLiteral("wayland-test"))));
+    QVERIFY(address);
+    QCOMPARE(::bind(compositor, reinterpret_cast<const sockaddr *>(&*address), sizeof *address), 0);
     QCOMPARE(::listen(compositor, 8), 0);
     QProcessEnvironment session = onXServer(server.display());
     session.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -552,13 +544,8 @@ void TestQuendraProcess::lockFileChangedWhileTakenIsTakenAgain()
     QCOMPARE(errno, EWOULDBLOCK);
     lock.close();
     // Nor does it keep the file it opened first.
-    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(first.processId()));
-    for (const QString &name : descriptors.entryList(QDir::Files | QDir::System)) {
-        char target[4096] = {};
-        const QByteArray link = QFile::encodeName(descriptors.filePath(name));
-        if (::readlink(link.constData(), target, sizeof target - 1) > 0)
-            QVERIFY2(!QByteArray(target).endsWith(".lock (deleted)"), target);
-    }
+    for (const QByteArray &target : openDescriptorTargets(first.processId()))
+        QVERIFY2(!target.endsWith(".lock (deleted)"), target.constData());
     endWithSignal(first, SIGTERM);
 }
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChildProcess.h"
 #include "ClosedInput.h"
+#include "LocalSocketAddress.h"
+#include "OpenDescriptors.h"
 #include "OtherInstance.h"
+#include "ProcessOfKind.h"
 #include "ShowRequest.h"
 #include "ShowRequestClient.h"
 #include "ShowRequestListener.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -37,11 +38,6 @@
 
 namespace {
 
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
-}
-
 QByteArray bytes(std::string_view text)
 {
     return QByteArray(text.data(), int(text.size()));
@@ -54,18 +50,31 @@ int unread(int fd)
     return ::ioctl(fd, SIOCOUTQ, &count) == 0 ? count : -1;
 }
 
+// A local stream socket bound to `path` and listening with room for `backlog` connections not
+// yet taken in, or -1.
+int listeningAt(const QByteArray &path, int backlog)
+{
+    const std::optional<sockaddr_un> address = localSocketAddress(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (address && fd >= 0 &&
+        ::bind(fd, reinterpret_cast<const sockaddr *>(&*address), sizeof *address) == 0 &&
+        ::listen(fd, backlog) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
 // A later start's end of a connection, in plain system calls.
 class Client
 {
 public:
     explicit Client(const QByteArray &path)
     {
+        const std::optional<sockaddr_un> address = localSocketAddress(path);
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
         connected =
-            fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+            address && fd >= 0 &&
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&*address), sizeof *address) == 0;
     }
     ~Client() { ::close(fd); }
 
@@ -101,38 +110,6 @@ public:
     bool connected = false;
 };
 
-// A process for the lock's holder to be, ended and reaped when the row is done.
-class Holder
-{
-public:
-    enum Kind { Free, CannotBeTold, Gone, Stopped, Running };
-
-    explicit Holder(Kind kind) : m_kind(kind)
-    {
-        if (kind == Gone || kind == Stopped)
-            m_child.emplace(kind == Gone ? ChildProcess::Reaped : ChildProcess::Stopped);
-    }
-
-    bool ready() const { return !m_child || m_child->ready(); }
-    pid_t pid() const
-    {
-        switch (m_kind) {
-        case Free:
-            return 0;
-        case CannotBeTold:
-            return -1;
-        case Running:
-            return ::getpid();
-        default:
-            return m_child->pid();
-        }
-    }
-
-private:
-    Kind m_kind;
-    std::optional<ChildProcess> m_child;
-};
-
 // An instance as an older or a quitting one may serve, in this process and so seen to run: it
 // takes one connection after the other and does with each what `ways` says.
 class Serving
@@ -140,16 +117,9 @@ class Serving
 public:
     enum Way { Answers, HangsUp, AnswersInPieces };
 
-    Serving(const QByteArray &path, const QList<Way> &ways)
+    Serving(const QByteArray &path, const QList<Way> &ways) : m_fd(listeningAt(path, 8))
     {
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
-        m_listening = m_fd >= 0 &&
-                      ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-                      ::listen(m_fd, 8) == 0;
-        if (m_listening)
+        if (listening())
             m_thread = std::thread([this, ways] { serve(ways); });
     }
     ~Serving()
@@ -159,7 +129,7 @@ public:
         ::close(m_fd);
     }
 
-    bool listening() const { return m_listening; }
+    bool listening() const { return m_fd >= 0; }
     // Waits until every way was gone; how many requests came.
     int requests()
     {
@@ -194,8 +164,7 @@ private:
         }
     }
 
-    int m_fd = -1;
-    bool m_listening = false;
+    const int m_fd;
     int m_requests = 0;
     std::thread m_thread;
 };
@@ -203,7 +172,7 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(Serving::Way)
-Q_DECLARE_METATYPE(Holder::Kind)
+Q_DECLARE_METATYPE(ProcessOfKind::Kind)
 Q_DECLARE_METATYPE(Reply)
 Q_DECLARE_METATYPE(ShowRequest::Verdict)
 
@@ -212,6 +181,7 @@ class TestShowRequest : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
     void receivedBytesAreTold_data();
     void receivedBytesAreTold();
     void requestIsAnsweredHoweverItComes_data();
@@ -226,7 +196,22 @@ private slots:
     void lockHolderIsWaitedForWhileNobodyListens();
     void failureToListenSaysWhyAndKeepsNothing();
     void heldConnectionsGiveWayWhenDescriptorsRunOut();
+
+private:
+    // A path in the test's own folder, new for each test.
+    QByteArray inFolder(const char *name) const
+    {
+        return QFile::encodeName(m_folder->filePath(QLatin1String(name)));
+    }
+
+    std::optional<QTemporaryDir> m_folder;
 };
+
+void TestShowRequest::init()
+{
+    m_folder.emplace();
+    QVERIFY(m_folder->isValid());
+}
 
 void TestShowRequest::receivedBytesAreTold_data()
 {
@@ -270,9 +255,7 @@ void TestShowRequest::requestIsAnsweredHoweverItComes_data()
 void TestShowRequest::requestIsAnsweredHoweverItComes()
 {
     QFETCH(QByteArrayList, pieces);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("socket")));
+    const QByteArray path = inFolder("socket");
     ShowRequestListener listener;
     QCOMPARE(listener.listen(path), QString());
     listener.startAnswering();
@@ -302,9 +285,7 @@ void TestShowRequest::requestIsAnsweredHoweverItComes()
 // Started with standard input closed, an instance may listen on descriptor 0.
 void TestShowRequest::listenerOnDescriptorZeroServesAndCleansUp()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("socket")));
+    const QByteArray path = inFolder("socket");
     {
         // Given back only after the listener has closed its descriptor.
         const ClosedInput closed;
@@ -329,9 +310,7 @@ void TestShowRequest::listenerOnDescriptorZeroServesAndCleansUp()
 // stays and still answers.
 void TestShowRequest::socketPutInItsPlaceIsLeftAlone()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("socket")));
+    const QByteArray path = inFolder("socket");
     const int descriptors = openDescriptors();
     {
         ShowRequestListener later;
@@ -367,9 +346,7 @@ void TestShowRequest::answerIsWaitedForHoweverItComes()
 {
     QFETCH(QList<Serving::Way>, ways);
     QFETCH(int, requests);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("socket")));
+    const QByteArray path = inFolder("socket");
     Serving serving(path, ways);
     QVERIFY(serving.listening());
     const Patience patience{std::chrono::milliseconds(1000), std::chrono::milliseconds(3000)};
@@ -382,11 +359,7 @@ void TestShowRequest::answerIsWaitedForHoweverItComes()
 // Started with standard input closed, a later start may ask on descriptor 0.
 void TestShowRequest::startOnDescriptorZeroAsks()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    OtherInstance other(QFile::encodeName(dir.filePath(QStringLiteral("lock"))),
-                        QFile::encodeName(dir.filePath(QStringLiteral("socket"))),
-                        OtherInstance::Then::AnswersLate, 0);
+    OtherInstance other(inFolder("lock"), inFolder("socket"), OtherInstance::Then::AnswersLate, 0);
     QVERIFY(other.ready());
     Reply reply = Reply::NoOne;
     bool zeroLeftOpen = true;
@@ -394,8 +367,7 @@ void TestShowRequest::startOnDescriptorZeroAsks()
         const ClosedInput closed;
         QVERIFY(closed.saved > 0);
         reply = askToShow(
-            QFile::encodeName(dir.filePath(QStringLiteral("socket"))), [] { return pid_t(0); },
-            Patience{});
+            inFolder("socket"), [] { return pid_t(0); }, Patience{});
         zeroLeftOpen = ::fcntl(0, F_GETFD) != -1;
     }
     QCOMPARE(reply, Reply::Shown);
@@ -407,17 +379,10 @@ void TestShowRequest::startOnDescriptorZeroAsks()
 // ever, but gives up on it as on one that runs and does not answer.
 void TestShowRequest::fullQueueDoesNotHoldTheStart()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("socket")));
-    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    QVERIFY(server >= 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
-    QCOMPARE(::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    const QByteArray path = inFolder("socket");
     // Room for one waiting connection, taken by this one.
-    QCOMPARE(::listen(server, 0), 0);
+    const int server = listeningAt(path, 0);
+    QVERIFY(server >= 0);
     const Client first(path);
     QVERIFY(first.connected);
 
@@ -446,26 +411,24 @@ void TestShowRequest::fullQueueDoesNotHoldTheStart()
 
 void TestShowRequest::lockHolderIsWaitedForWhileNobodyListens_data()
 {
-    QTest::addColumn<Holder::Kind>("holder");
+    QTest::addColumn<ProcessOfKind::Kind>("holder");
     QTest::addColumn<Reply>("reply");
-    QTest::newRow("the lock is free") << Holder::Free << Reply::NoOne;
-    QTest::newRow("its holder has ended") << Holder::Gone << Reply::NoOne;
-    QTest::newRow("its holder is stopped") << Holder::Stopped << Reply::NotRunning;
+    QTest::newRow("the lock is free") << ProcessOfKind::NoPid << Reply::NoOne;
+    QTest::newRow("its holder has ended") << ProcessOfKind::Reaped << Reply::NoOne;
+    QTest::newRow("its holder is stopped") << ProcessOfKind::Stopped << Reply::NotRunning;
     // Waited for as long as the patience for one that cannot be looked at, then taken for hung.
-    QTest::newRow("its holder cannot be told") << Holder::CannotBeTold << Reply::NotRunning;
-    QTest::newRow("its holder runs and never listens") << Holder::Running << Reply::Unanswered;
+    QTest::newRow("its holder cannot be told") << ProcessOfKind::NegativePid << Reply::NotRunning;
+    QTest::newRow("its holder runs and never listens") << ProcessOfKind::Self << Reply::Unanswered;
 }
 
 // A later start finds no socket to ask: what it makes of the lock's holder decides.
 void TestShowRequest::lockHolderIsWaitedForWhileNobodyListens()
 {
-    QFETCH(Holder::Kind, holder);
+    QFETCH(ProcessOfKind::Kind, holder);
     QFETCH(Reply, reply);
-    const Holder process(holder);
+    const ProcessOfKind process(holder);
     QVERIFY(process.ready());
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("socket")));
+    const QByteArray path = inFolder("socket");
     int asked = 0;
     const Patience patience{std::chrono::milliseconds(150), std::chrono::milliseconds(300)};
     QCOMPARE(askToShow(
@@ -483,14 +446,11 @@ void TestShowRequest::lockHolderIsWaitedForWhileNobodyListens()
 
 void TestShowRequest::failureToListenSaysWhyAndKeepsNothing()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
     const int descriptors = openDescriptors();
     {
         ShowRequestListener listener;
         // A folder that is not there: the socket cannot be bound.
-        const QString failure =
-            listener.listen(QFile::encodeName(dir.filePath(QStringLiteral("gone/socket"))));
+        const QString failure = listener.listen(inFolder("gone/socket"));
         QCOMPARE(failure, QStringLiteral("bind: ") + QString::fromLocal8Bit(std::strerror(ENOENT)));
         QCOMPARE(openDescriptors(), descriptors);
     }
@@ -501,9 +461,7 @@ void TestShowRequest::failureToListenSaysWhyAndKeepsNothing()
 // the one waiting to be accepted, which is answered at once.
 void TestShowRequest::heldConnectionsGiveWayWhenDescriptorsRunOut()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("socket")));
+    const QByteArray path = inFolder("socket");
     ShowRequestListener listener;
     QCOMPARE(listener.listen(path), QString());
     listener.startAnswering();
@@ -548,8 +506,7 @@ void TestShowRequest::heldConnectionsGiveWayWhenDescriptorsRunOut()
         QVERIFY(sent);
         // Given up as the descriptors ran out, not later for their silence.
         QVERIFY(othersLetGo);
-        QTRY_COMPARE(asking.received(),
-                     QByteArray(ShowRequest::answer.data(), int(ShowRequest::answer.size())));
+        QTRY_COMPARE(asking.received(), bytes(ShowRequest::answer));
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClosedInput.h"
+#include "OpenDescriptors.h"
 #include "OtherInstance.h"
 #include "SingleInstance.h"
 
@@ -70,16 +71,6 @@ bool runsFirst(SingleInstance &instance)
         return false;
     instance.startAnswering();
     return true;
-}
-
-QStringList descriptorNames()
-{
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
-}
-
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
 } // namespace
@@ -414,11 +405,9 @@ void TestSingleInstance::startLeavesNothingOpen()
                       QFile::encodeName(runtimePath("socket")), *before, 300);
         QVERIFY(other->ready());
     }
-    std::optional<ClosedInput> closed;
-    if (inputClosed)
-        closed.emplace();
+    const std::optional<ClosedInput> closed = inputClosedIf(inputClosed);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("starting anyway|cannot use")));
-    const QStringList descriptors = descriptorNames();
+    const QStringList descriptors = openDescriptorNames();
     {
         SingleInstance first(folders());
         QVERIFY(runsFirst(first));
@@ -427,7 +416,7 @@ void TestSingleInstance::startLeavesNothingOpen()
     }
     QVERIFY(!QFileInfo::exists(runtimePath("lock")));
     QVERIFY(!QFileInfo::exists(runtimePath("socket")));
-    QCOMPARE(descriptorNames(), descriptors);
+    QCOMPARE(openDescriptorNames(), descriptors);
     if (inputClosed)
         QCOMPARE(::fcntl(0, F_GETFD), -1);
 }

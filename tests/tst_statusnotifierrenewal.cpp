@@ -103,6 +103,13 @@ private:
     QString m_uniqueName;
 };
 
+// The connection Qt serves its first tray icon on, named as Qt names it.
+QString itemConnectionName()
+{
+    return QStringLiteral("org.kde.StatusNotifierItem-%1-1")
+        .arg(QCoreApplication::applicationPid());
+}
+
 // Lets every message already on its way between the program's connection and the watcher
 // arrive and be handled, a step of the exchange at a time: a peer's answer to a ping comes after
 // all that peer sent and received before it.
@@ -163,18 +170,15 @@ void TestStatusNotifierRenewal::cleanupTestCase()
 
 void TestStatusNotifierRenewal::init()
 {
-    // The connection Qt serves its first tray icon on, named as Qt names it.
-    const QDBusConnection item = QDBusConnection::connectToBus(
-        QDBusConnection::SessionBus,
-        QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid()));
+    const QDBusConnection item =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, itemConnectionName());
     QVERIFY(item.isConnected());
     m_ownItem = item.baseService();
 }
 
 void TestStatusNotifierRenewal::cleanup()
 {
-    QDBusConnection::disconnectFromBus(
-        QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid()));
+    QDBusConnection::disconnectFromBus(itemConnectionName());
 }
 
 void TestStatusNotifierRenewal::registersWithARestartedWatcher_data()

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClosedInput.h"
+#include "OpenDescriptors.h"
 #include "TerminationSignals.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,19 +26,6 @@ struct sigaction installed(int signal)
     struct sigaction action = {};
     sigaction(signal, nullptr, &action);
     return action;
-}
-
-// Standard input closed for the row's scope where the row asks for it.
-std::optional<ClosedInput> inputClosedIf(bool closed)
-{
-    if (closed)
-        return std::optional<ClosedInput>(std::in_place);
-    return std::nullopt;
-}
-
-QStringList openDescriptors()
-{
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
 }
 
 } // namespace
@@ -95,17 +82,17 @@ void TestTerminationSignals::givesBackWhatWasThere()
     sigemptyset(&own.sa_mask);
     struct sigaction before = {};
     sigaction(signal, &own, &before);
-    const QStringList descriptors = openDescriptors();
+    const QStringList descriptors = openDescriptorNames();
     {
         TerminationSignals caught;
         QVERIFY(installed(signal).sa_handler != ownHandler);
         if (inputClosed)
             QCOMPARE(::fcntl(0, F_GETFD), FD_CLOEXEC);
         // Both ends of its pipe.
-        QCOMPARE(openDescriptors().size(), descriptors.size() + 2);
+        QCOMPARE(openDescriptorNames().size(), descriptors.size() + 2);
     }
     // And none left open.
-    QCOMPARE(openDescriptors(), descriptors);
+    QCOMPARE(openDescriptorNames(), descriptors);
     if (inputClosed)
         QCOMPARE(::fcntl(0, F_GETFD), -1);
     QVERIFY(installed(signal).sa_handler == ownHandler);

@@ -2,6 +2,7 @@
 #include "ClosedInput.h"
 #include "FileSizeLimit.h"
 #include "FolderContents.h"
+#include "OpenDescriptors.h"
 #include "TextFileSaver.h"
 
 #include <QTemporaryDir>
@@ -24,11 +25,6 @@ QByteArray trySave(const QString &path, const QByteArray &bytes)
     } catch (const std::exception &error) {
         return error.what();
     }
-}
-
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
 } // namespace
@@ -192,9 +188,7 @@ void TestTextFileSaver::leavesNoDescriptorOpen_data()
 void TestTextFileSaver::leavesNoDescriptorOpen()
 {
     QFETCH(bool, inputClosed);
-    std::optional<ClosedInput> closed;
-    if (inputClosed)
-        closed.emplace();
+    const std::optional<ClosedInput> closed = inputClosedIf(inputClosed);
     const int before = openDescriptors();
     const QByteArray outcome = trySave(folder->filePath("qndsh.dat"), "1920");
     const int after = openDescriptors();

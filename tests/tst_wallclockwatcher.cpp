@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ClosedInput.h"
+#include "OpenDescriptors.h"
 #include "WallClockWatcher.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTest>
@@ -32,11 +32,6 @@ int stepClockForthAndBack()
     return clock_adjtime(CLOCK_REALTIME, &step) < 0 ? errno : 0;
 }
 
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
-}
-
 } // namespace
 
 // The kernel's own notice of a clock change reaches the watcher, again and again.
@@ -63,9 +58,7 @@ void TestWallClockWatcher::tellsEachClockSet_data()
 void TestWallClockWatcher::tellsEachClockSet()
 {
     QFETCH(bool, inputClosed);
-    std::optional<ClosedInput> closed;
-    if (inputClosed)
-        closed.emplace();
+    const std::optional<ClosedInput> closed = inputClosedIf(inputClosed);
     WallClockWatcher watcher;
     if (inputClosed)
         QVERIFY(::fcntl(0, F_GETFD) != -1);
@@ -88,9 +81,7 @@ void TestWallClockWatcher::leavesNoDescriptorOpen_data()
 void TestWallClockWatcher::leavesNoDescriptorOpen()
 {
     QFETCH(bool, inputClosed);
-    std::optional<ClosedInput> closed;
-    if (inputClosed)
-        closed.emplace();
+    const std::optional<ClosedInput> closed = inputClosedIf(inputClosed);
     const int before = openDescriptors();
     {
         WallClockWatcher watcher;

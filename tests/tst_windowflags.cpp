@@ -5,9 +5,7 @@
 #include <QTest>
 
 #if QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-
-#include <memory>
+#include "XProperty.h"
 #endif
 
 Q_DECLARE_METATYPE(Qt::WindowFlags)
@@ -15,40 +13,30 @@ Q_DECLARE_METATYPE(Qt::WindowFlags)
 namespace {
 
 #if QT_CONFIG(xcb)
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&free)>;
-
-// The window's property `name` as the server holds it, whatever its type; null where the
-// server does not answer.
-PropertyReply windowProperty(QWidget *window, const QByteArray &name)
+xcb_connection_t *qtConnection()
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
-        xcb_intern_atom_reply(
-            x11, xcb_intern_atom(x11, false, uint16_t(name.size()), name.constData()), nullptr),
-        &free);
-    if (!atom)
-        return PropertyReply(nullptr, &free);
-    return PropertyReply(
-        xcb_get_property_reply(x11,
-                               xcb_get_property(x11, false, xcb_window_t(window->winId()),
-                                                atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-                               nullptr),
-        &free);
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+// The window's property `name`, read on the application's own connection.
+XReply<xcb_get_property_reply_t> windowProperty(QWidget *window, const QByteArray &name)
+{
+    return windowProperty(qtConnection(), xcb_window_t(window->winId()), name);
 }
 
 // The names of the states that the window lists for a window manager, in the order listed.
 QStringList netWmStates(QWidget *window)
 {
-    const PropertyReply property = windowProperty(window, "_NET_WM_STATE");
+    const XReply<xcb_get_property_reply_t> property = windowProperty(window, "_NET_WM_STATE");
     if (!property)
         return {QStringLiteral("no property")};
     if (property->type != XCB_ATOM_NONE && property->type != XCB_ATOM_ATOM)
         return {QStringLiteral("type %1").arg(property->type)};
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_connection_t *x11 = qtConnection();
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(property.get()));
     QStringList names;
     for (int i = 0; i < xcb_get_property_value_length(property.get()) / 4; ++i) {
-        const std::unique_ptr<xcb_get_atom_name_reply_t, decltype(&free)> named(
+        const XReply<xcb_get_atom_name_reply_t> named(
             xcb_get_atom_name_reply(x11, xcb_get_atom_name(x11, atoms[i]), nullptr), &free);
         names << (named ? QString::fromLatin1(xcb_get_atom_name_name(named.get()),
                                               xcb_get_atom_name_name_length(named.get()))
@@ -61,7 +49,7 @@ QStringList netWmStates(QWidget *window)
 // the server holds them in N-bit units instead.
 QStringList property32(QWidget *window, const QByteArray &name)
 {
-    const PropertyReply property = windowProperty(window, name);
+    const XReply<xcb_get_property_reply_t> property = windowProperty(window, name);
     if (!property || property->type == XCB_ATOM_NONE)
         return {QStringLiteral("no property")};
     if (property->format != 32)
