@@ -4,31 +4,25 @@
 # finds in debian/control, from the machine's own Debian archive, so that a build in it fails on a
 # missing Build-Depends. It goes into a cache folder outside the work tree, keyed by the suite, the
 # Build-Depends and this script, and is made only when that folder is missing. Prints the folder.
+# SUITE is a Debian release (bookworm, trixie), the machine's own when none is named.
 # Needs root and mmdebstrap.
+# Usage: package-base.sh [SUITE]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cache=${QUENDRA_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quendra}
-suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+suite=${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
 build_depends=$(awk '/^Build-Depends:/ { on = 1; print; next } on && /^[ \t]/ { print; next }
                      { on = 0 }' "$top/debian/control")
-key=$({ echo "$suite"; echo "$build_depends"; cat "$0"; } | sha256sum | cut -c1-12)
+key=$({ echo "$suite"; echo "$build_depends"; cat "$0" "$top/scripts/archive-sources.sh"; } | sha256sum | cut -c1-12)
 root=$cache/package-base-$suite-$key
 if [ -d "$root" ]; then
   echo "$root"
   exit 0
 fi
 
-# The machine's binary entries for Debian's archive; none found leaves mmdebstrap its own
-# default, which is Debian's archive too.
 sources=$(mktemp)
 trap 'rm -f "$sources"' EXIT
-for f in /etc/apt/sources.list.d/*.sources; do
-  [ -e "$f" ] || continue
-  awk 'BEGIN { RS = ""; ORS = "\n\n" }
-       /(^|\n)Types:[^\n]*[ :]deb( |\n|$)/ && /(^|\n)URIs:[^\n]*debian/ {
-         sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb"); print }' "$f"
-done >"$sources"
-[ -f /etc/apt/sources.list ] && grep -E '^deb [^#]*debian' /etc/apt/sources.list >>"$sources"
+bash "$top/scripts/archive-sources.sh" "$suite" >"$sources"
 mirrors=()
 [ -s "$sources" ] && mirrors=("$sources")
 

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything, the benchmarks too, and runs every test: the in-process tests, the tool
 # checks (the Debian package built in a clean build root and checked with lintian among them), the
-# desktop tests on their own X servers, the package's autopkgtest, the Windows build under Wine,
-# the sanitizer build and the fuzzers. Every program the tests need is installed first, so a
+# desktop tests on their own X servers, the package's autopkgtest, the same on the other Debian
+# release (stable or old stable) in a root of its own, the Windows build under Wine, the sanitizer
+# build and the fuzzers. Every program the tests need is installed first, so a
 # skipped test is a failure. Each part says how long it took.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +29,12 @@ if grep -q '(Skipped)$' "$log"; then
   exit 1
 fi
 part "autopkgtest" bash "$top/scripts/autopkgtest.sh" "$top/build"
+case $(. /etc/os-release && echo "$VERSION_CODENAME") in
+  bookworm) other=trixie ;;
+  trixie) other=bookworm ;;
+  *) other= ;;
+esac
+[ -z "$other" ] || part "$other" bash "$top/scripts/test-release.sh" "$other" "$top/build"
 # The Windows build, its Qt built once into the cache, proven under Wine.
 windows() {
   local zip

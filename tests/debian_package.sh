@@ -5,10 +5,14 @@
 # debian/control asks for (scripts/package-base.sh), so that a missing Build-Depends fails here.
 # Then checks it: lintian reports no error or warning, the package depends on the platform plugins
 # and the SVG icon engine and recommends the About text's face, and the packaged program finds its
-# libraries and is hardened. What was built stays in OUT_DIR, the build log with it.
-# Usage: debian_package.sh SOURCE_DIR OUT_DIR
+# libraries and is hardened. SUITE names the Debian release to build for (bookworm, trixie), the
+# machine's own when none is named; lintian is that release's own. What was built stays in
+# OUT_DIR, the build log with it.
+# Usage: debian_package.sh SOURCE_DIR OUT_DIR [SUITE]
 set -euo pipefail
 src=$1 out=$2
+own=$(. /etc/os-release && echo "$VERSION_CODENAME")
+suite=${3:-$own}
 if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: only root can make and enter a build root"
   exit 77
@@ -26,7 +30,7 @@ check() {
 
 bash "$src/scripts/source-package.sh" "$work/source" >"$out/source.log" 2>&1 ||
   { cat "$out/source.log"; exit 1; }
-base=$(bash "$src/scripts/package-base.sh")
+base=$(bash "$src/scripts/package-base.sh" "$suite")
 echo "build root: $base"
 
 # The build root is the cached base under a throw-away layer, in mount and process namespaces of
@@ -47,7 +51,9 @@ build() {
         cd /build
         dpkg-source -x quendra_*.dsc quendra
         cd quendra
-        dpkg-buildpackage -us -uc"
+        dpkg-buildpackage -us -uc
+        dpkg-deb -x ../quendra_*.deb /tmp/installed
+        ldd /tmp/installed/usr/bin/quendra >../ldd.txt"
   ' - "$base" "$work" "$(nproc)" >"$out/build.log" 2>&1 || { tail -60 "$out/build.log"; return 1; }
   find "$work/upper/build" -maxdepth 1 -type f -exec cp -t "$out" {} +
 }
@@ -60,13 +66,20 @@ deb=$(echo "$out"/quendra_*_"$arch".deb)
 
 # Informational and pedantic tags are shown for the packager to read; they do not fail.
 lintian_clean() {
-  lintian -EvIL +pedantic --fail-on error,warning "$changes" | tee "$out/lintian.log"
+  local options=(-EvIL +pedantic --fail-on error,warning)
+  if [ "$suite" = "$own" ]; then
+    lintian "${options[@]}" "$changes"
+  else
+    bash "$src/scripts/in-root.sh" --bind-ro "$out:/package" \
+      "$(bash "$src/scripts/release-root.sh" "$suite")" \
+      "lintian ${options[*]} /package/$(basename "$changes")"
+  fi | tee "$out/lintian.log"
 }
 check "lintian -EvIL +pedantic reports no error or warning" lintian_clean
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in qt6-qpa-plugins libqt6svg6; do
+for package in qt6-qpa-plugins qt6-svg-plugins; do
   check "depends on $package" grep -qE "(^|, )$package( |,|$)" <<<"$depends"
 done
 check "recommends fonts-dejavu-extra" grep -qE "(^|, )fonts-dejavu-extra( |,|$)" \
@@ -85,7 +98,8 @@ for size in 16 22 24 32 48 64; do
     check "package holds /$icons/quendra.svg" test -f "$work/installed/$icons/quendra.svg"
 done
 binary=$work/installed/usr/bin/quendra
-check "packaged program finds all its libraries" bash -c '! ldd "$1" | grep -F "not found"' - "$binary"
+# Read in the build root, where the release's own libraries are.
+check "packaged program finds all its libraries" bash -c '! grep -F "not found" "$1"' - "$out/ldd.txt"
 check "hardening-check passes on the packaged program (no CET: Debian 12 links none)" \
   hardening-check --nocfprotection "$binary"
 exit "$fail"

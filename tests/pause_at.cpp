@@ -8,7 +8,8 @@
 //   listen  the socket is bound, not yet listening; the application object is still to come
 //   dlopen  the application object loads its platform plugin (libraries open themselves before
 //           main(), so only a Qt plugin counts)
-//   poll    the event loop's first turn, the window made
+//   poll    the event loop's first turn, the window made (older GLib waits in poll, newer in
+//           ppoll, so both count)
 
 #include <atomic>
 #include <csignal>
@@ -72,5 +73,13 @@ int poll(pollfd *fds, nfds_t count, int timeout)
     static const auto next = real<int (*)(pollfd *, nfds_t, int)>("poll");
     pauseAtFirst("poll");
     return next(fds, count, timeout);
+}
+
+int ppoll(pollfd *fds, nfds_t count, const timespec *timeout, const sigset_t *mask)
+{
+    static const auto next =
+        real<int (*)(pollfd *, nfds_t, const timespec *, const sigset_t *)>("ppoll");
+    pauseAtFirst("poll");
+    return next(fds, count, timeout, mask);
 }
 }

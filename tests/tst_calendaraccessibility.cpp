@@ -67,6 +67,13 @@ QAccessibleInterface *cellAt(TCalendar *calendar, int row, int column)
     return QAccessible::queryAccessibleInterface(calendar)->childAt(at.x(), at.y());
 }
 
+// Newer locale data (Qt 6.8) writes a narrow no-break space before the Ukrainian "р.", older a
+// space; both are read alike.
+QString withPlainSpaces(QString text)
+{
+    return text.replace(QChar(0x202F), QLatin1Char(' '));
+}
+
 } // namespace
 
 class TestCalendarAccessibility : public QObject
@@ -160,7 +167,7 @@ void TestCalendarAccessibility::daysAreCellsNamedByTheirDates()
     QCOMPARE(cell->role(), QAccessible::Cell);
     QCOMPARE(cell->parent(), view);
     QCOMPARE(view->child(view->indexOfChild(cell)), cell);
-    QCOMPARE(cell->text(QAccessible::Name), name);
+    QCOMPARE(withPlainSpaces(cell->text(QAccessible::Name)), name);
     QCOMPARE(cell->state().selected, selected);
     QVERIFY(cell->state().focusable);
     QVERIFY(cell->state().selectable);
@@ -361,7 +368,7 @@ void TestCalendarAccessibility::descriptionHasNoDoubledStop()
     window->calendar->setLocale(QLocale(QLocale::Ukrainian, QLocale::Ukraine));
     const QString description =
         QAccessible::queryAccessibleInterface(window->calendar)->text(QAccessible::Description);
-    QCOMPARE(description,
+    QCOMPARE(withPlainSpaces(description),
              QStringLiteral("Вибрано: субота, 1 січня 2011 р. Сьогодні: середа, 12 січня 2011 р."));
 }
 

@@ -19,7 +19,8 @@ class DayClock : public QObject
 public:
     using Now = std::function<QDateTime()>;
 
-    explicit DayClock(QObject *parent = nullptr, Now now = &QDateTime::currentDateTime);
+    explicit DayClock(
+        QObject *parent = nullptr, Now now = [] { return QDateTime::currentDateTime(); });
 
     QDate today() const { return m_today; }
 

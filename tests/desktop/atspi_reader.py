@@ -19,6 +19,18 @@ import sys
 
 import pyatspi
 
+# Roles by the names of pyatspi's constants ("push button" for ROLE_PUSH_BUTTON): at-spi's own
+# names for them change between releases (at-spi 2.56 says "button").
+ROLE_NAMES = {
+    getattr(pyatspi, constant): constant[len("ROLE_"):].lower().replace("_", " ")
+    for constant in sorted(dir(pyatspi), reverse=True)
+    if constant.startswith("ROLE_") and isinstance(getattr(pyatspi, constant), int)
+}
+
+
+def role_name(node):
+    return ROLE_NAMES.get(node.getRole(), node.getRoleName())
+
 
 def application(pid):
     desktop = pyatspi.Registry.getDesktop(0)
@@ -53,7 +65,7 @@ def main(argv):
     if command == "tree":
         for depth, node in walk(app):
             name = node.name.replace("\n", "\\n")
-            print("\t".join([str(depth), node.getRoleName(), name, ",".join(actions(node))]))
+            print("\t".join([str(depth), role_name(node), name, ",".join(actions(node))]))
         return 0
     if command == "press":
         for _, node in walk(app):
@@ -83,7 +95,7 @@ def main(argv):
             return 2
         node = max(focused, key=lambda found: found[0])[1]
         box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        print("%s\t%d,%d %dx%d" % (node.getRoleName(), box.x, box.y, box.width, box.height))
+        print("%s\t%d,%d %dx%d" % (role_name(node), box.x, box.y, box.width, box.height))
         return 0
     raise SystemExit(__doc__)
 
