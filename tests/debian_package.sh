@@ -33,29 +33,26 @@ bash "$src/scripts/source-package.sh" "$work/source" >"$out/source.log" 2>&1 ||
 base=$(bash "$src/scripts/package-base.sh" "$suite")
 echo "build root: $base"
 
-# The build root is the cached base under a throw-away layer, in mount and process namespaces of
-# its own, so that nothing of the build stays in the base or on the machine. The environment is
-# a build daemon's: no home, no display, the machine's own settings left outside.
+# The build root is the cached base under a throw-away layer (scripts/in-root.sh), so that nothing
+# of the build stays in the base or on the machine. The environment is a build daemon's: no home,
+# no display, the machine's own settings left outside.
 build() {
-  mkdir "$work/upper" "$work/scratch" "$work/root"
-  unshare --mount --pid --fork --kill-child bash -euc '
-    base=$1 work=$2 jobs=$3
-    root=$work/root
-    mount -t overlay overlay -o "lowerdir=$base,upperdir=$work/upper,workdir=$work/scratch" "$root"
-    mount -t proc proc "$root/proc"
-    mount --rbind /dev "$root/dev"
-    mkdir "$root/build"
-    cp "$work"/source/quendra_* "$root/build/"
+  mkdir "$work/built"
+  bash "$src/scripts/in-root.sh" --bind-ro "$work/source:/source" --bind "$work/built:/built" \
+    "$base" "
+    mkdir /build
+    cp /source/quendra_* /build/
     env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/sbuild-nonexistent LANG=C.UTF-8 \
-      DEB_BUILD_OPTIONS="parallel=$jobs" chroot "$root" sh -ec "
+      DEB_BUILD_OPTIONS=parallel=$(nproc) sh -ec '
         cd /build
         dpkg-source -x quendra_*.dsc quendra
         cd quendra
         dpkg-buildpackage -us -uc
         dpkg-deb -x ../quendra_*.deb /tmp/installed
-        ldd /tmp/installed/usr/bin/quendra >../ldd.txt"
-  ' - "$base" "$work" "$(nproc)" >"$out/build.log" 2>&1 || { tail -60 "$out/build.log"; return 1; }
-  find "$work/upper/build" -maxdepth 1 -type f -exec cp -t "$out" {} +
+        ldd /tmp/installed/usr/bin/quendra >../ldd.txt'
+    find /build -maxdepth 1 -type f -exec cp -t /built {} +" >"$out/build.log" 2>&1 ||
+    { tail -60 "$out/build.log"; return 1; }
+  cp -t "$out" "$work/built"/*
 }
 check "dpkg-buildpackage -us -uc with the tests, in a root with only the Build-Depends" build ||
   exit 1
