@@ -11,12 +11,17 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 suite=$1 build=$2
 root=$(bash "$top/scripts/release-root.sh" "$suite")
 echo "$suite root: $root"
+# The compiler's results outlive the throw-away layer, so that a later run builds only what changed.
+compiler_cache=${QUENDRA_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quendra}/ccache-$suite
+mkdir -p "$compiler_cache"
 # GNOME Shell, KDE, Xfce, LXQt, MATE, weston and the StatusNotifierItem host are tested on the
 # machine's own release alone (scripts/packages-release-root.txt).
 heavier='^desktop_(window_manager_(xfwm4|kwin_x11|mutter|gnome-shell)|xwayland_|panel_|status_notifier)'
-bash "$top/scripts/in-root.sh" --bind-ro "$top:/src" "$root" "
+bash "$top/scripts/in-root.sh" --bind-ro "$top:/src" --bind "$compiler_cache:/ccache" "$root" "
   set -o pipefail
-  cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  export CCACHE_DIR=/ccache CCACHE_MAXSIZE=2G
+  cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
   cmake --build /build --parallel $(nproc) >/build.log 2>&1 || { tail -n 60 /build.log; exit 1; }
   cd /build
   status=0
