@@ -2,8 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of the named lists (in scripts/, packages.txt when none is named),
 # without their recommendations, but only when one is missing, so a prepared machine starts at
-# once. A list LIST.txt takes LIST-CODENAME.txt along where the release (bookworm, trixie) names
-# some packages its own way. Without root it names what is missing and the one command that
+# once. A list takes its release's own names along (scripts/package-list.sh). Without root it names what is missing and the one command that
 # installs it, and stops.
 # Usage: install-packages.sh [LIST.txt ...]
 set -euo pipefail
@@ -11,9 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 lists=("$@")
 [ ${#lists[@]} -gt 0 ] || lists=(packages.txt)
 release=$(. /etc/os-release && echo "$VERSION_CODENAME")
-mapfile -t wanted < <(for list in "${lists[@]}"; do
-  grep -vh '^#' "$here/$list" "$here/${list%.txt}-$release.txt" 2>/dev/null || true
-done | sed '/^$/d' | awk '!seen[$0]++')
+mapfile -t wanted < <(bash "$here/package-list.sh" "$release" "${lists[@]}")
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -8,13 +8,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 suite=$1
-lists=()
-for list in packages packages-release-root; do
-  for file in "$top/scripts/$list.txt" "$top/scripts/$list-$suite.txt"; do
-    [ -f "$file" ] && lists+=("$file")
-  done
-done
-packages=$(grep -vh '^#' "${lists[@]}" | sed '/^$/d' | sort -u | paste -sd, -)
+packages=$(bash "$top/scripts/package-list.sh" "$suite" packages.txt packages-release-root.txt |
+  sort | paste -sd, -)
 # apt's downloaded packages are not kept: the root is made once.
 exec bash "$top/scripts/cached-root.sh" release "$suite" "$packages$(cat "$0")" \
   --variant=apt --include="$packages" --aptopt='APT::Install-Recommends "false"' \

@@ -20,8 +20,8 @@ heavier='^desktop_(window_manager_(xfwm4|kwin_x11|mutter|gnome-shell)|xwayland_|
 bash "$top/scripts/in-root.sh" --bind-ro "$top:/src" --bind "$compiler_cache:/ccache" "$root" "
   set -o pipefail
   export CCACHE_DIR=/ccache CCACHE_MAXSIZE=2G
-  cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
+  cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
   cmake --build /build --parallel $(nproc) >/build.log 2>&1 || { tail -n 60 /build.log; exit 1; }
   cd /build
   status=0

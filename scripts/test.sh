@@ -29,11 +29,7 @@ if grep -q '(Skipped)$' "$log"; then
   exit 1
 fi
 part "autopkgtest" bash "$top/scripts/autopkgtest.sh" "$top/build"
-case $(. /etc/os-release && echo "$VERSION_CODENAME") in
-  bookworm) other=trixie ;;
-  trixie) other=bookworm ;;
-  *) other= ;;
-esac
+other=$(bash "$top/scripts/other-release.sh")
 [ -z "$other" ] || part "$other" bash "$top/scripts/test-release.sh" "$other" "$top/build"
 # The Windows build, its Qt built once into the cache, proven under Wine.
 windows() {
